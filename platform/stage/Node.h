@@ -144,6 +144,8 @@ public:
 
 protected:
     Node();
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     // Sorts children by z (stable: ties keep insertion order) before they are visited.
     void sortChildren();
     void insertChild(Node* child, int zOrder);

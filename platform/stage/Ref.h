@@ -1,6 +1,8 @@
 // Intrusive reference counting and the per-frame autorelease pool.
 #pragma once
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace stage {

@@ -46,6 +46,10 @@ public:
     void endFrame();
     // Draw calls issued in the last finished frame (counted in the null view too).
     int drawCallsLastFrame() const;
+    // After a context loss, with the new context current: forgets the old context's GL names
+    // (textures too; TextureCache::reloadAllTextures uploads them again) and rebuilds the
+    // program and buffers on the next frame.
+    void reloadAfterContextLoss();
 
 private:
     struct Impl;

@@ -1,0 +1,96 @@
+// The one place through which full-screen scenes are switched.
+#include "SceneManager.h"
+
+#include "stage/Director.h"
+#include "stage/Layer.h"
+#include "stage/LayerColor.h"
+#include "stage/Scene.h"
+#include "stage/Transition.h"
+
+namespace {
+
+constexpr float kTransitionSeconds = 0.5f;
+
+SceneManager::SceneFactory& launchSceneFactory() {
+    static SceneManager::SceneFactory factory;
+    return factory;
+}
+
+// What stands for screens that are not built yet: the host's scene, else a plain dark one.
+stage::Scene* launchScene() {
+    if (launchSceneFactory()) return launchSceneFactory()();
+    stage::Scene* scene = stage::Scene::create();
+    scene->addChild(stage::LayerColor::create(stage::Color4B{16, 24, 48, 255}));
+    return scene;
+}
+
+// The scene wrapped in the transition of `code`; the scene itself for 0 or less.
+stage::Scene* withTransition(stage::Scene* scene, TransitionCode code) {
+    using namespace stage;
+    switch (code) {
+        case 1:
+            return TransitionSlideInL::create(kTransitionSeconds, scene);
+        case 2:
+            return TransitionSlideInR::create(kTransitionSeconds, scene);
+        case 3:
+            return TransitionSlideInT::create(kTransitionSeconds, scene);
+        case 4:
+            return TransitionSlideInB::create(kTransitionSeconds, scene);
+        case 6:
+            return TransitionMoveInR::create(kTransitionSeconds, scene);
+        case 7:
+            return TransitionMoveInT::create(kTransitionSeconds, scene);
+        case 8:
+            return TransitionMoveInB::create(kTransitionSeconds, scene);
+        default:
+            return code <= 0 ? scene : TransitionMoveInL::create(kTransitionSeconds, scene);
+    }
+}
+
+}  // namespace
+
+void SceneManager::showScene(stage::Scene* scene, TransitionCode code) {
+    if (!scene) return;
+    stage::Director* director = stage::Director::shared();
+    stage::Scene* shown = withTransition(scene, code);
+    if (director->getRunningScene())
+        director->replaceScene(shown);
+    else
+        director->runWithScene(shown);
+}
+
+void SceneManager::startScene(TransitionCode code) {
+    showScene(launchScene(), code);
+}
+
+void SceneManager::startScene2(TransitionCode code) {
+    startScene(code);
+}
+
+void SceneManager::startMenu(TransitionCode code) {
+    startScene(code);
+}
+
+void SceneManager::startMenu2(TransitionCode code) {
+    startScene(code);
+}
+
+void SceneManager::startSongOnline(TransitionCode code, int unused, bool unusedFlag) {
+    (void)unused;
+    (void)unusedFlag;
+    showScene(launchScene(), code);
+}
+
+stage::Scene* SceneManager::wrapLayer(stage::Layer* layer) {
+    stage::Scene* scene = stage::Scene::create();
+    if (!layer) return scene;
+    scene->addChild(layer);
+    layer->release();
+    return scene;
+}
+
+void SceneManager::exitPianoApp() {}
+
+void SceneManager::setLaunchSceneFactory(SceneFactory factory) {
+    launchSceneFactory() = std::move(factory);
+}

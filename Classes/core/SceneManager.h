@@ -1,0 +1,36 @@
+// The one place through which full-screen scenes are switched.
+#pragma once
+
+#include <functional>
+
+namespace stage {
+class Layer;
+class Scene;
+}  // namespace stage
+
+// The first argument of every start function: 0 or less none, 1-4 slide in from the
+// left, right, top, bottom, 5-8 move in from the left, right, top, bottom, above 8 like 5.
+using TransitionCode = int;
+
+class SceneManager {
+public:
+    // Builds the scene shown until the start menu exists (the host sets its test scene).
+    using SceneFactory = std::function<stage::Scene*()>;
+
+    // Wraps the scene in the transition of `code` and hands it to the director: it
+    // replaces the running scene, or becomes the first one when none runs.
+    static void showScene(stage::Scene* scene, TransitionCode code);
+    // The start menu; the four names are the same screen.
+    static void startScene(TransitionCode code);
+    static void startScene2(TransitionCode code);
+    static void startMenu(TransitionCode code);
+    static void startMenu2(TransitionCode code);
+    // The song browser (the file opened from outside, if any); the other arguments are ignored.
+    static void startSongOnline(TransitionCode code, int unused, bool unusedFlag);
+    // A new scene holding `layer`; drops one reference of the layer; does not show it.
+    static stage::Scene* wrapLayer(stage::Layer* layer);
+    // Does nothing: the platform ends the app.
+    static void exitPianoApp();
+    // Sets what the start functions show until their screens exist; null restores the plain one.
+    static void setLaunchSceneFactory(SceneFactory factory);
+};

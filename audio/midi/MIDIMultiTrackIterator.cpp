@@ -1,0 +1,61 @@
+// Time-ordered walk over the tracks of a multitrack.
+#include "MIDIMultiTrackIterator.h"
+
+namespace tonwell {
+
+MIDIMultiTrackIterator::MIDIMultiTrackIterator(MIDIMultiTrack* mt) : multitrack(mt) {
+    state.tracks.resize(mt ? mt->GetNumTracks() : 0);
+    GoToTime(0);
+}
+
+void MIDIMultiTrackIterator::Place(int i, int index) {
+    const MIDITrack* track = multitrack ? multitrack->GetTrack(i) : nullptr;
+    const MIDITimedBigMessage* e = track ? track->GetEvent(index) : nullptr;
+    state.tracks[i].next = e ? index : -1;
+    state.tracks[i].time = e ? e->GetTime() : 0;
+}
+
+void MIDIMultiTrackIterator::GoToTime(MIDIClockTime t) {
+    for (int i = 0; i < static_cast<int>(state.tracks.size()); ++i) Place(i, 0);
+    state.curTrack = 0;
+    state.curTime = 0;
+    ChooseNext();
+    while (state.curTrack >= 0 && state.curTime < t) GoToNextEvent();
+}
+
+void MIDIMultiTrackIterator::ChooseNext() {
+    const int n = static_cast<int>(state.tracks.size());
+    int best = -1;
+    for (int k = 1; k <= n; ++k) {
+        const int i = (state.curTrack + k + n) % n;
+        const TrackPosition& p = state.tracks[i];
+        if (p.next >= 0 && (best < 0 || p.time < state.tracks[best].time)) best = i;
+    }
+    state.curTrack = best;
+    if (best >= 0) state.curTime = state.tracks[best].time;
+}
+
+bool MIDIMultiTrackIterator::GetCurEventTime(MIDIClockTime* t) const {
+    if (state.curTrack < 0) return false;
+    *t = state.curTime;
+    return true;
+}
+
+bool MIDIMultiTrackIterator::GetCurEvent(int* track, const MIDITimedBigMessage** msg) const {
+    if (state.curTrack < 0) return false;
+    const MIDITrack* t = multitrack->GetTrack(state.curTrack);
+    const MIDITimedBigMessage* e = t ? t->GetEvent(state.tracks[state.curTrack].next) : nullptr;
+    if (!e) return false;
+    *track = state.curTrack;
+    *msg = e;
+    return true;
+}
+
+bool MIDIMultiTrackIterator::GoToNextEvent() {
+    if (state.curTrack < 0) return false;
+    Place(state.curTrack, state.tracks[state.curTrack].next + 1);
+    ChooseNext();
+    return state.curTrack >= 0;
+}
+
+}  // namespace tonwell

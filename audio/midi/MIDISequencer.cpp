@@ -1,0 +1,222 @@
+// The sequencer walk: time conversion, beat markers, positioning.
+#include "MIDISequencer.h"
+
+namespace tonwell {
+
+MIDISequencer::MIDISequencer(MIDIMultiTrack* m, MIDISequencerGUIEventNotifier* n)
+    : state(this, m, n), track_processors(state.track_state.size()) {
+    ResetToZero();
+}
+
+MIDISequencerTrackState* MIDISequencer::GetTrackState(int trk) {
+    return trk >= 0 && trk < GetNumTracks() ? &state.track_state[trk] : nullptr;
+}
+
+const MIDISequencerTrackState* MIDISequencer::GetTrackState(int trk) const {
+    return trk >= 0 && trk < GetNumTracks() ? &state.track_state[trk] : nullptr;
+}
+
+MIDISequencerTrackProcessor* MIDISequencer::GetTrackProcessor(int trk) {
+    return trk >= 0 && trk < GetNumTracks() ? &track_processors[trk] : nullptr;
+}
+
+void MIDISequencer::SetSoloMode(bool on, int trk) {
+    solo_mode = on;
+    for (int i = 0; i < GetNumTracks(); ++i) track_processors[i].solo = i == trk;
+}
+
+void MIDISequencer::ResetTrack(int trk) {
+    if (trk < 0 || trk >= GetNumTracks()) return;
+    track_processors[trk].Reset();
+    state.track_state[trk].Reset();
+}
+
+void MIDISequencer::ResetAllTracks() {
+    for (int i = 0; i < GetNumTracks(); ++i) ResetTrack(i);
+}
+
+double MIDISequencer::ClocksPerSecond() const {
+    const int division = state.multitrack ? state.multitrack->GetClksPerBeat() : 0;
+    return GetCurrentTempo() * (tempo_scale / 100.0) / 60.0 * division;
+}
+
+MIDIClockTime MIDISequencer::BeatLength() const {
+    const int division = state.multitrack ? state.multitrack->GetClksPerBeat() : 0;
+    const int denominator = state.track_state.empty() ? 4 : state.track_state[0].timesig_denominator;
+    const int64_t clocks = division > 0 && denominator > 0 ? int64_t(division) * 4 / denominator : 0;
+    // A tiny division under a large denominator would give 0 and markers that never advance.
+    return clocks > 0 ? static_cast<MIDIClockTime>(clocks) : 1;
+}
+
+double MIDISequencer::MsAt(MIDIClockTime clock, double rate) const {
+    return state.cur_time_ms + (double(clock) - double(state.cur_clock)) * 1000.0 / rate;
+}
+
+void MIDISequencer::ResetToZero() {
+    for (MIDISequencerTrackState& t : state.track_state) t.GoToZero();
+    state.iterator.GoToTime(0);
+    state.cur_clock = 0;
+    state.cur_time_ms = 0;
+    state.cur_beat = 0;
+    state.cur_measure = 0;
+    state.next_beat_time = BeatLength();
+}
+
+bool MIDISequencer::Silence() {
+    if (!state.notifier) return false;
+    const bool was = state.notifier->GetEnable();
+    state.notifier->SetEnable(false);
+    return was;
+}
+
+void MIDISequencer::EndPositioning(bool wasEnabled) {
+    if (!state.notifier) return;
+    state.notifier->SetEnable(wasEnabled);
+    state.notifier->Notify(this, MIDISequencerGUIEvent(MIDISequencerGUIEvent::GROUP_ALL, 0, 0));
+}
+
+void MIDISequencer::NotifyTransport(int item) const {
+    if (state.notifier)
+        state.notifier->Notify(this, MIDISequencerGUIEvent(MIDISequencerGUIEvent::GROUP_TRANSPORT, 0, item));
+}
+
+void MIDISequencer::GoToZero() {
+    const bool was = Silence();
+    ResetToZero();
+    EndPositioning(was);
+}
+
+bool MIDISequencer::GoToTime(MIDIClockTime clock) {
+    const bool was = Silence();
+    if (clock == 0 || clock < state.cur_clock) ResetToZero();
+    MIDIClockTime next;
+    int track;
+    MIDITimedBigMessage msg;
+    while (GetNextEventTime(&next) && next < clock) GetNextEvent(&track, &msg);
+    DeliverAt(clock);
+    EndPositioning(was);
+    return GetNextEventTime(&next);
+}
+
+bool MIDISequencer::GoToTimeMs(float ms) {
+    const bool was = Silence();
+    if (ms <= 0 || ms < state.cur_time_ms) ResetToZero();
+    double next;
+    int track;
+    MIDITimedBigMessage msg;
+    while (GetNextEventTimeMs(&next) && next < ms) GetNextEvent(&track, &msg);
+    EndPositioning(was);
+    MIDIClockTime clock;
+    return GetNextEventTime(&clock);
+}
+
+bool MIDISequencer::GoToMeasure(int measure, int beat) {
+    const bool was = Silence();
+    const auto reached = [&] {
+        return state.cur_measure > measure || (state.cur_measure == measure && state.cur_beat >= beat);
+    };
+    if (reached()) ResetToZero();
+    MIDIClockTime next;
+    int track;
+    MIDITimedBigMessage msg;
+    while (!reached() && GetNextEventTime(&next)) GetNextEvent(&track, &msg);
+    const bool exact = state.cur_measure == measure && state.cur_beat == beat;
+    DeliverAt(state.cur_clock);
+    EndPositioning(was);
+    return exact;
+}
+
+void MIDISequencer::DeliverAt(MIDIClockTime clock) {
+    MIDIClockTime next;
+    int track;
+    MIDITimedBigMessage msg;
+    while (GetNextEventTime(&next) && next == clock) GetNextEvent(&track, &msg);
+}
+
+bool MIDISequencer::GetNextEventTime(MIDIClockTime* t) const {
+    MIDIClockTime eventTime;
+    if (!state.iterator.GetCurEventTime(&eventTime)) return false;
+    *t = state.next_beat_time <= eventTime ? static_cast<MIDIClockTime>(state.next_beat_time) : eventTime;
+    return true;
+}
+
+bool MIDISequencer::GetNextEventTimeMs(double* t) const {
+    MIDIClockTime clock;
+    const double rate = ClocksPerSecond();
+    if (!GetNextEventTime(&clock) || !(rate > 0)) return false;
+    *t = MsAt(clock, rate);
+    return true;
+}
+
+bool MIDISequencer::GetNextEventTimeMs(float* t) const {
+    double ms;
+    if (!GetNextEventTimeMs(&ms)) return false;
+    *t = static_cast<float>(ms);
+    return true;
+}
+
+bool MIDISequencer::GetNextEvent(int* track, MIDITimedBigMessage* msg) {
+    MIDIClockTime eventTime;
+    if (!state.iterator.GetCurEventTime(&eventTime)) return false;
+    // At equal clocks the marker goes first.
+    const bool marker = state.next_beat_time <= eventTime;
+    const MIDIClockTime clock = marker ? static_cast<MIDIClockTime>(state.next_beat_time) : eventTime;
+    const double rate = ClocksPerSecond();
+    if (rate > 0) state.cur_time_ms = MsAt(clock, rate);
+    state.cur_clock = clock;
+    if (marker)
+        DeliverMarker(track, msg);
+    else
+        DeliverEvent(track, msg);
+    return true;
+}
+
+void MIDISequencer::DeliverEvent(int* track, MIDITimedBigMessage* msg) {
+    const MIDITimedBigMessage* event;
+    if (!state.iterator.GetCurEvent(track, &event)) {
+        // The track lost events under the walk: pass the slot as nothing.
+        *track = 0;
+        msg->Clear();
+        msg->SetNoOp();
+        msg->SetTime(state.cur_clock);
+    } else {
+        *msg = *event;
+        MIDISequencerTrackProcessor& processor = track_processors[*track];
+        const bool silenced = solo_mode && *track > 0 && !processor.solo;
+        if (silenced || !processor.Process(msg)) msg->SetNoOp();
+        state.track_state[*track].Process(*msg);
+    }
+    state.iterator.GoToNextEvent();
+}
+
+void MIDISequencer::DeliverMarker(int* track, MIDITimedBigMessage* msg) {
+    *track = 0;
+    msg->Clear();
+    msg->SetBeatMarker();
+    msg->SetTime(state.cur_clock);
+    state.next_beat_time += BeatLength();
+    const int numerator = state.track_state.empty() ? 4 : state.track_state[0].timesig_numerator;
+    if (++state.cur_beat >= numerator) {
+        state.cur_beat = 0;
+        ++state.cur_measure;
+    }
+    NotifyTransport(MIDISequencerGUIEvent::GROUP_TRANSPORT_BEAT);
+    if (state.cur_beat == 0) NotifyTransport(MIDISequencerGUIEvent::GROUP_TRANSPORT_MEASURE);
+    if (!state.track_state.empty()) state.track_state[0].Process(*msg);
+}
+
+double MIDISequencer::GetMisicDurationInSeconds() {
+    const bool was = Silence();
+    const MIDISequencerState saved = state;
+    ResetToZero();
+    double lastMs = 0;
+    int track;
+    MIDITimedBigMessage msg;
+    while (GetNextEvent(&track, &msg))
+        if (!msg.IsBeatMarker() && !msg.IsDataEnd()) lastMs = state.cur_time_ms;
+    state = saved;
+    if (state.notifier) state.notifier->SetEnable(was);
+    return lastMs / 1000.0;
+}
+
+}  // namespace tonwell

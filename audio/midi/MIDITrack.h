@@ -1,0 +1,79 @@
+// The timed messages of one track, stored in chunks of 512 that never move once allocated.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "MIDIDeltaTimedBigMessage.h"
+#include "MIDITimedBigMessage.h"
+
+namespace tonwell {
+
+class MIDITrack {
+public:
+    static constexpr int kChunkSize = 512;  // events per chunk
+    static constexpr int kMaxChunks = 511;  // chunks a track may ever hold
+
+    // Empty; with n above 0 it reserves room for n events.
+    explicit MIDITrack(int n = 0);
+    // Copies every event.
+    MIDITrack(const MIDITrack& o);
+    MIDITrack& operator=(const MIDITrack& o);
+    MIDITrack(MIDITrack&&) noexcept = default;
+    MIDITrack& operator=(MIDITrack&&) noexcept = default;
+
+    // Adds n / 512 + 1 chunks; false when that would pass the chunk limit.
+    bool Expand(int n = kChunkSize);
+    // Frees the chunks after the one holding the last event.
+    void Shrink();
+    // Forgets the events; the chunks stay.
+    void Clear() { numEvents = 0; }
+
+    // Appends a copy; false when the track cannot grow.
+    bool PutEvent(const MIDITimedBigMessage& msg);
+    // Appends a message with a copy of optional payload bytes.
+    bool PutEvent(const MIDITimedMessage& msg, const MIDISystemExclusive* sysex = nullptr);
+    // Appends at the last event's time plus the delta.
+    bool PutEvent(const MIDIDeltaTimedBigMessage& msg);
+    // Appends by moving: `msg` is left cleared with its time kept.
+    bool PutEvent2(MIDITimedBigMessage& msg);
+    // Appends a meta event holding `text` (length 0: up to its NUL) as its payload.
+    bool PutTextEvent(MIDIClockTime time, unsigned char type, const char* text, int length = 0);
+
+    // Event i, or null outside 0 .. count - 1.
+    const MIDITimedBigMessage* GetEvent(int i) const;
+    MIDITimedBigMessage* GetEventAddress(int i);
+    // Replaces event i; false outside the events.
+    bool SetEvent(int i, const MIDITimedBigMessage& msg);
+    // Turns event i into a no-operation; false outside the events.
+    bool MakeEventNoOp(int i);
+    // The first event at or after `time` (true), or the count (false).
+    bool FindEventNumber(MIDIClockTime time, int* out) const;
+    // No event's time is below its predecessor's.
+    bool EventsOrderOK() const;
+    // Tracks are kept in the order they are filled; nothing to do.
+    void SortEventsOrder() {}
+    // Becomes a and b merged in time order (b after a at equal times), without no-operations and data
+    // ends, closed by one data end at the latest time seen.
+    void ClearAndMerge(const MIDITrack* a, const MIDITrack* b);
+    // Makes each event equal to one of the next window - 1 a no-operation; returns how many.
+    int RemoveIdenticalEvents(int window);
+
+    int GetNumEvents() const { return numEvents; }
+    // Room in events (a multiple of 512).
+    int GetBufferSize() const { return static_cast<int>(chunks.size()) * kChunkSize; }
+    // Time of the last event, 0 when empty.
+    MIDIClockTime GetLastEventTime() const { return numEvents ? Slot(numEvents - 1).GetTime() : 0; }
+
+private:
+    MIDITimedBigMessage& Slot(int i) { return chunks[i / kChunkSize][i % kChunkSize]; }
+    const MIDITimedBigMessage& Slot(int i) const { return chunks[i / kChunkSize][i % kChunkSize]; }
+    // The next free slot, grown into when full; null when the track is at its limit.
+    MIDITimedBigMessage* NewSlot();
+    void CopyFrom(const MIDITrack& o);
+
+    std::vector<std::unique_ptr<MIDITimedBigMessage[]>> chunks;  // allocated chunks, in order
+    int numEvents = 0;                                           // events held
+};
+
+}  // namespace tonwell

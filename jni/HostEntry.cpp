@@ -1,0 +1,56 @@
+// The library's start-up as the desktop host calls it: what the Java side does, as plain C++.
+#include "HostEntry.h"
+
+#include <memory>
+
+#include "GameApplication.h"
+#include "activity/Activity.h"
+#include "stage/Director.h"
+#include "stage/GLState.h"
+#include "stage/GLView.h"
+#include "stage/NotificationCenter.h"
+#include "stage/NullGLView.h"
+#include "stage/Renderer.h"
+#include "stage/TextureCache.h"
+
+namespace {
+
+GameApplication* gApplication = nullptr;  // lives until the process ends
+
+// Stands in for the view when the Java side has no GL surface of ours (the JNI test harness).
+stage::GLView* nullView() {
+    static stage::NullGLView view;
+    return &view;
+}
+
+void launch(int width, int height) {
+    if (!stage::Application::sharedView()) stage::Application::setSharedView(nullView());
+    stage::Application::sharedView()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    delete gApplication;  // only a test launches twice
+    gApplication = new GameApplication();
+    gApplication->run();
+}
+
+// A new GL context replaced the lost one: only the GL resources are rebuilt.
+void reloadGL() {
+    stage::Director::shared()->getRenderer()->reloadAfterContextLoss();
+    stage::GLState::invalidate();
+    stage::TextureCache::shared()->reloadAllTextures();
+    stage::NotificationCenter::shared()->postNotification("event_come_to_foreground");
+}
+
+}  // namespace
+
+void melvarinHostStart(stage::GLView* view, activity::Activity* activity) {
+    activity::Activity::setShared(activity);
+    stage::Application::setSharedView(view);
+    stage::Size size = view ? view->getFrameSize() : stage::Size(480, 800);
+    melvarinSurfaceCreated(static_cast<int>(size.width), static_cast<int>(size.height));
+}
+
+void melvarinSurfaceCreated(int width, int height) {
+    if (!stage::Director::shared()->getOpenGLView())
+        launch(width, height);
+    else
+        reloadGL();
+}

@@ -1,0 +1,165 @@
+// The desktop host's run: a window with a 60 Hz loop, or a fixed number of off-screen frames.
+#include "HostApp.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "EngineInput.h"
+#include "HostScript.h"
+#include "SdlInput.h"
+#include "stage/Director.h"
+#include "stage/EglGLView.h"
+#include "stage/FileUtils.h"
+#include "stage/SdlGLView.h"
+#include "stage/TextureCache.h"
+
+namespace host {
+
+namespace {
+
+constexpr float kHeadlessStep = 1.0f / 60;
+
+// Assets from --assets first, then the build's asset directory; the writable directory from --writable.
+void configureFiles(const HostOptions& options) {
+    stage::FileUtils* files = stage::FileUtils::shared();
+    if (!options.assets.empty()) files->addSearchPath(options.assets);
+    files->addSearchPath(MELVARIN_ASSET_DIR);
+    if (!options.writable.empty()) files->setWritablePath(options.writable);
+}
+
+// Reads and parses the script file; false after printing why.
+bool loadScript(const std::string& path, HostScript& script) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "melvarin: cannot read script %s\n", path.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string error;
+    if (script.parse(text.str(), error)) return true;
+    std::fprintf(stderr, "melvarin: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+}
+
+bool saveScreenshot(stage::GLView& view, const std::string& file) {
+    if (view.saveScreenshot(file)) return true;
+    std::fprintf(stderr, "melvarin: cannot write screenshot %s\n", file.c_str());
+    return false;
+}
+
+// One frame: the script's input due now, the engine's frame, the script's screenshots of it.
+bool runFrame(unsigned frame, HostScript& script, InputSink& input, stage::GLView& view,
+              const std::function<void()>& step) {
+    script.deliverInput(frame, input);
+    step();
+    bool ok = true;
+    for (const std::string& file : script.takeScreenshots(frame)) ok = saveScreenshot(view, file) && ok;
+    return ok;
+}
+
+// Notes script events the run ended before, then drops the scenes and textures while the
+// view's context still exists.
+void tearDown(const HostScript& script) {
+    if (size_t pending = script.pendingEvents())
+        std::fprintf(stderr, "melvarin: the run ended with %zu script events not played\n", pending);
+    stage::Director::shared()->reset();
+    stage::TextureCache::shared()->removeAllTextures();
+}
+
+int runHeadless(const HostOptions& options, HostScript& script, const std::function<void()>& startScene) {
+    stage::EglGLView view(options.width, options.height);
+    if (!view.isValid()) {
+        std::fprintf(stderr, "melvarin: no headless EGL context (is Mesa installed?)\n");
+        return 1;
+    }
+    stage::Director* director = stage::Director::shared();
+    director->setOpenGLView(&view);
+    EngineInput input([&view] { return view.getFrameSize(); });
+    startScene();
+    unsigned frames = options.frames > 0 ? unsigned(options.frames) : script.lastFrame() + 1;
+    bool ok = true;
+    for (unsigned frame = 0; frame < frames && !director->isEnded(); ++frame)
+        ok = runFrame(frame, script, input, view, [director] { director->stepFrame(kHeadlessStep); }) && ok;
+    if (!options.screenshot.empty()) ok = saveScreenshot(view, options.screenshot) && ok;
+    tearDown(script);
+    return ok ? 0 : 1;
+}
+
+// Focus loss and gain stand for the app going to the background and coming back.
+void handleWindowEvent(const SDL_WindowEvent& event, SdlInput& input) {
+    stage::Director* director = stage::Director::shared();
+    if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        input.cancelAll();
+        director->stopAnimation();
+    } else if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        director->startAnimation();
+    }
+}
+
+// Handles pending SDL events; false when the window was closed.
+bool pollEvents(SdlInput& input) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) return false;
+        if (event.type == SDL_WINDOWEVENT)
+            handleWindowEvent(event.window, input);
+        else
+            input.handle(event);
+    }
+    return true;
+}
+
+int runWindow(const HostOptions& options, HostScript& script, const std::function<void()>& startScene) {
+    stage::SdlGLView view("Melvarin", options.width, options.height);
+    if (!view.isValid()) {
+        std::fprintf(stderr, "melvarin: cannot open a window (%s); try --headless\n", SDL_GetError());
+        return 1;
+    }
+    stage::Director* director = stage::Director::shared();
+    director->setOpenGLView(&view);
+    auto windowSize = [&view] {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(view.window(), &width, &height);
+        return stage::Size(float(width), float(height));
+    };
+    EngineInput engineInput(windowSize);
+    SdlInput sdlInput(engineInput, windowSize);
+    startScene();
+    bool ok = true;
+    auto next = std::chrono::steady_clock::now();
+    for (unsigned frame = 0;
+         !director->isEnded() && (options.frames == 0 || frame < unsigned(options.frames)); ++frame) {
+        if (!pollEvents(sdlInput)) break;
+        ok = runFrame(frame, script, engineInput, view, [director] { director->mainLoop(); }) && ok;
+        // Sleep out the rest of the frame; after a slow frame start afresh rather than rush to catch up.
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(director->getAnimationInterval()));
+        auto now = std::chrono::steady_clock::now();
+        if (next > now)
+            std::this_thread::sleep_until(next);
+        else
+            next = now;
+    }
+    if (!options.screenshot.empty()) ok = saveScreenshot(view, options.screenshot) && ok;
+    tearDown(script);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int runHost(const HostOptions& options, const std::function<void()>& startScene) {
+    configureFiles(options);
+    HostScript script;
+    if (!options.script.empty() && !loadScript(options.script, script)) return 2;
+    stage::Director::shared()->setAnimationInterval(1.0 / 60);
+    return options.headless ? runHeadless(options, script, startScene)
+                            : runWindow(options, script, startScene);
+}
+
+}  // namespace host
