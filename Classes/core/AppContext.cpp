@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "AlbumList.h"
@@ -122,22 +121,15 @@ AppContext::AppContext() {
     autoPlayMode = isNonStopPlay() ? 2 : 1;
     int answer = MyExtAPIs::getCurrentLanguage();
     language = (answer == 0 || answer == 2) ? answer : 1;
-    unlockMode = 3;
-    adsEnabled = true;
-    fontName = "greenm03.ttf";
     stage::FileUtils::shared()->setPopupNotify(false);
     soundBankPath = stage::FileUtils::shared()->getWritablePath() + "/" + "qelimg.tad";
-    localization = new LocalizationTool();
+    localization = std::make_unique<LocalizationTool>();
     const char* stringFiles[3] = {"strings_en.txt", "strings_chs.txt", "strings_cht.txt"};
     localization->loadStrings(stringFiles[language]);
     checkifSongInTestMode();
 }
 
-AppContext::~AppContext() {
-    delete uiDefinition;
-    delete localization;
-    delete gameCenter;
-}
+AppContext::~AppContext() = default;
 
 AppContext* AppContext::sharedContext() {
     if (!gSharedContext) gSharedContext = new AppContext();
@@ -155,10 +147,10 @@ PianoPlayer* AppContext::sharePianoPlayer() {
 
 AppUIDefinition* AppContext::sharedAppUIDef() {
     if (!uiDefinition) {
-        uiDefinition = new AppUIDefinition();
+        uiDefinition = std::make_unique<AppUIDefinition>();
         uiDefinition->init();
     }
-    return uiDefinition;
+    return uiDefinition.get();
 }
 
 MyHttpClient* AppContext::sharedMyHttpClient() {
@@ -166,8 +158,8 @@ MyHttpClient* AppContext::sharedMyHttpClient() {
 }
 
 MyGameCenter* AppContext::sharedGameCenter() {
-    if (!gameCenter) gameCenter = new MyGameCenter();
-    return gameCenter;
+    if (!gameCenter) gameCenter = std::make_unique<MyGameCenter>();
+    return gameCenter.get();
 }
 
 const char* AppContext::LOCALIZE_STRING(const char* key, const char* defaultText) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ public:
     // The game-center bridge, made on first use.
     MyGameCenter* sharedGameCenter();
     // The localisation table loaded for the language.
-    LocalizationTool* getLocalization() const { return localization; }
+    LocalizationTool* getLocalization() const { return localization.get(); }
     // The key's text in the localisation table, else `defaultText`.
     static const char* LOCALIZE_STRING(const char* key, const char* defaultText);
 
@@ -210,14 +211,14 @@ private:
     // Sends the new total to the ranking server once its client exists.
     void reportScore(int total);
 
-    PianoPlayer* player = nullptr;             // shared song player; retained
-    AppUIDefinition* uiDefinition = nullptr;   // screen metrics; owned
-    int instrument = 0;                        // current instrument id
-    int instrumentMelody = 131;                // melody voice while playing the drum kit
-    LocalizationTool* localization = nullptr;  // localisation table; owned
-    std::string deviceIdCache;                 // device id fetched once
-    MyHttpClient* servicesClient = nullptr;    // online-services client; retained
-    std::string openMidiPath;                  // file opened from outside, while the browser is built
-    bool nonStopPlay = true;                   // gives autoPlayMode 2
-    MyGameCenter* gameCenter = nullptr;        // game-center bridge; owned
+    PianoPlayer* player = nullptr;                   // shared song player; retained
+    std::unique_ptr<AppUIDefinition> uiDefinition;   // screen metrics
+    int instrument = 0;                              // current instrument id
+    int instrumentMelody = 131;                      // melody voice while playing the drum kit
+    std::unique_ptr<LocalizationTool> localization;  // localisation table
+    std::string deviceIdCache;                       // device id fetched once
+    MyHttpClient* servicesClient = nullptr;          // online-services client; retained
+    std::string openMidiPath;                        // file opened from outside, while the browser is built
+    bool nonStopPlay = true;                         // gives autoPlayMode 2
+    std::unique_ptr<MyGameCenter> gameCenter;        // game-center bridge
 };

@@ -48,6 +48,12 @@ MIDIClockTime MIDISequencer::BeatLength() const {
     return clocks > 0 ? static_cast<MIDIClockTime>(clocks) : 1;
 }
 
+uint64_t MIDISequencer::NextBeatTime() const {
+    // Taken from the signature in force now, so one set at the last marker's clock already counts.
+    const uint64_t next = state.last_beat_time + BeatLength();
+    return next > state.cur_clock ? next : state.cur_clock;
+}
+
 double MIDISequencer::MsAt(MIDIClockTime clock, double rate) const {
     return state.cur_time_ms + (double(clock) - double(state.cur_clock)) * 1000.0 / rate;
 }
@@ -59,7 +65,7 @@ void MIDISequencer::ResetToZero() {
     state.cur_time_ms = 0;
     state.cur_beat = 0;
     state.cur_measure = 0;
-    state.next_beat_time = BeatLength();
+    state.last_beat_time = 0;
 }
 
 bool MIDISequencer::Silence() {
@@ -136,7 +142,8 @@ void MIDISequencer::DeliverAt(MIDIClockTime clock) {
 bool MIDISequencer::GetNextEventTime(MIDIClockTime* t) const {
     MIDIClockTime eventTime;
     if (!state.iterator.GetCurEventTime(&eventTime)) return false;
-    *t = state.next_beat_time <= eventTime ? static_cast<MIDIClockTime>(state.next_beat_time) : eventTime;
+    const uint64_t beat = NextBeatTime();
+    *t = beat <= eventTime ? static_cast<MIDIClockTime>(beat) : eventTime;
     return true;
 }
 
@@ -159,8 +166,9 @@ bool MIDISequencer::GetNextEvent(int* track, MIDITimedBigMessage* msg) {
     MIDIClockTime eventTime;
     if (!state.iterator.GetCurEventTime(&eventTime)) return false;
     // At equal clocks the marker goes first.
-    const bool marker = state.next_beat_time <= eventTime;
-    const MIDIClockTime clock = marker ? static_cast<MIDIClockTime>(state.next_beat_time) : eventTime;
+    const uint64_t beat = NextBeatTime();
+    const bool marker = beat <= eventTime;
+    const MIDIClockTime clock = marker ? static_cast<MIDIClockTime>(beat) : eventTime;
     const double rate = ClocksPerSecond();
     if (rate > 0) state.cur_time_ms = MsAt(clock, rate);
     state.cur_clock = clock;
@@ -194,7 +202,7 @@ void MIDISequencer::DeliverMarker(int* track, MIDITimedBigMessage* msg) {
     msg->Clear();
     msg->SetBeatMarker();
     msg->SetTime(state.cur_clock);
-    state.next_beat_time += BeatLength();
+    state.last_beat_time = state.cur_clock;
     const int numerator = state.track_state.empty() ? 4 : state.track_state[0].timesig_numerator;
     if (++state.cur_beat >= numerator) {
         state.cur_beat = 0;

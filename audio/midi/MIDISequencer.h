@@ -63,6 +63,8 @@ private:
     double ClocksPerSecond() const;
     // Clocks between beat markers from track 0's denominator; at least 1.
     MIDIClockTime BeatLength() const;
+    // The next marker: one beat of the current signature after the last, never before the current clock.
+    uint64_t NextBeatTime() const;
     // Milliseconds at `clock`, counted from the last delivered event.
     double MsAt(MIDIClockTime clock, double rate) const;
     void DeliverEvent(int* track, MIDITimedBigMessage* msg);

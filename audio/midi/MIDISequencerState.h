@@ -21,7 +21,7 @@ struct MIDISequencerState {
     double cur_time_ms = 0;                           // its time in milliseconds
     int cur_beat = 0;                                 // beat within the measure
     int cur_measure = 0;                              // measures completed
-    uint64_t next_beat_time = 0;                      // clock of the next beat marker (wide: never wraps)
+    uint64_t last_beat_time = 0;                      // clock of the last beat marker, 0 at the start (wide: never wraps)
 };
 
 }  // namespace tonwell

@@ -25,7 +25,7 @@ using namespace stage;
 
 namespace {
 
-constexpr int kWidth = 480, kHeight = 800;   // the game's default window
+constexpr int kWidth = 480, kHeight = 800;  // the game's default window
 constexpr int kSprites = 2000, kTextures = 4, kPictureSize = 32;
 constexpr int kWarmupFrames = 30, kFrames = 300, kBlocks = 10;
 constexpr int kTreeGroups = 50, kTreeChildren = 99;  // 50 x (1 + 99) = 5000 nodes
@@ -41,7 +41,8 @@ std::vector<Placement> makePlacements() {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> x(0, kWidth), y(0, kHeight), degrees(0, 360);
     std::vector<Placement> placements;
-    for (int i = 0; i < kSprites; ++i) placements.push_back({x(random), y(random), degrees(random), i * kTextures / kSprites});
+    for (int i = 0; i < kSprites; ++i)
+        placements.push_back({x(random), y(random), degrees(random), i * kTextures / kSprites});
     return placements;
 }
 
@@ -50,9 +51,11 @@ std::vector<uint8_t> makePicture(int index) {
     std::vector<uint8_t> rgba;
     for (int y = 0; y < kPictureSize; ++y)
         for (int x = 0; x < kPictureSize; ++x) {
-            float d = std::hypot(x - kPictureSize / 2 + 0.5f, y - kPictureSize / 2 + 0.5f) / (kPictureSize / 2);
+            float d =
+                std::hypot(x - kPictureSize / 2 + 0.5f, y - kPictureSize / 2 + 0.5f) / (kPictureSize / 2);
             uint8_t alpha = uint8_t(255 * std::clamp(1.5f - 1.5f * d, 0.0f, 1.0f));
-            rgba.insert(rgba.end(), {uint8_t(index & 1 ? 255 : 60), uint8_t(index & 2 ? 255 : 60), 200, alpha});
+            rgba.insert(rgba.end(),
+                        {uint8_t(index & 1 ? 255 : 60), uint8_t(index & 2 ? 255 : 60), 200, alpha});
         }
     return rgba;
 }
@@ -64,12 +67,17 @@ double median(std::vector<double> times) {
     return times[times.size() / 2];
 }
 
+// Milliseconds since start.
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Appends the milliseconds of `count` frames.
 void timeFrames(const std::function<void()>& frame, int count, std::vector<double>& times) {
     for (int i = 0; i < count; ++i) {
         auto start = std::chrono::steady_clock::now();
         frame();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(msSince(start));
     }
 }
 
@@ -116,21 +124,24 @@ public:
     bool ok() const { return view_->hasGL(); }
     const char* where() const { return where_; }
     int drawCalls() const { return renderer_.drawCallsLastFrame(); }
+    std::vector<double> submitMs;  // per frame: until the GL calls are made, before waiting for them
     void frame() {
+        auto start = std::chrono::steady_clock::now();
         renderer_.beginFrame(view_.get());
         scene_->visit(renderer_, AffineTransform::identity());
         renderer_.endFrame();
+        submitMs.push_back(msSince(start));
         uint8_t pixel[4];
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // waits for the frame
         view_->swapBuffers();
     }
 
 private:
-    std::unique_ptr<GLView> view_;            // where we draw
-    const char* where_ = "";                  // which kind of view it is
-    std::vector<RefPtr<Texture2D>> textures_; // the pictures
-    RefPtr<Scene> scene_;                     // kSprites sprites
-    Renderer renderer_;                       // dies before the view
+    std::unique_ptr<GLView> view_;             // where we draw
+    const char* where_ = "";                   // which kind of view it is
+    std::vector<RefPtr<Texture2D>> textures_;  // the pictures
+    RefPtr<Scene> scene_;                      // kSprites sprites
+    Renderer renderer_;                        // dies before the view
 };
 
 // SDL2's own renderer with its GLES2 driver and batching on a hidden window, drawing the placements.
@@ -143,13 +154,14 @@ public:
         window_ = SDL_CreateWindow("sdl", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         SDL_RendererInfo info{};
-        if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || std::string(info.name) != "opengles2") {
+        if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 ||
+            std::string(info.name) != "opengles2") {
             std::fprintf(stderr, "render_bench: no SDL opengles2 renderer: %s\n", SDL_GetError());
             return;
         }
         for (int i = 0; i < kTextures; ++i) {
-            SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                                     kPictureSize, kPictureSize);
+            SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                                     SDL_TEXTUREACCESS_STATIC, kPictureSize, kPictureSize);
             SDL_UpdateTexture(texture, nullptr, makePicture(i).data(), kPictureSize * 4);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             // SDL samples nearest by default; our sprites filter linearly, so compare like with like.
@@ -167,16 +179,20 @@ public:
     bool ok() const { return ok_; }
     // Makes SDL bind its own context again (ours may have been made current behind its back).
     void reclaimContext() { SDL_GL_MakeCurrent(window_, nullptr); }
+    std::vector<double> submitMs;  // per frame: until the GL calls are made, before waiting for them
     void frame() {
+        auto start = std::chrono::steady_clock::now();
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         for (const Placement& p : placements_) {
             // SDL's y runs down from the top.
-            SDL_FRect rect{p.x - kPictureSize / 2.0f, kHeight - p.y - kPictureSize / 2.0f, float(kPictureSize),
-                           float(kPictureSize)};
+            SDL_FRect rect{p.x - kPictureSize / 2.0f, kHeight - p.y - kPictureSize / 2.0f,
+                           float(kPictureSize), float(kPictureSize)};
             SDL_RenderCopyExF(renderer_, textures_[size_t(p.texture)], nullptr, &rect, p.degrees, nullptr,
                               SDL_FLIP_NONE);
         }
+        SDL_RenderFlush(renderer_);
+        submitMs.push_back(msSince(start));
         SDL_Rect one{0, 0, 1, 1};
         uint8_t pixel[4];
         SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);  // waits for the frame
@@ -193,9 +209,10 @@ private:
 
 // Figures of one renderer.
 struct Result {
-    bool ran = false;      // it could be set up here
-    double msPerFrame = 0;  // median
-    int drawCalls = -1;    // -1: not known
+    bool ran = false;       // it could be set up here
+    double msPerFrame = 0;  // median, waiting for the frame to finish
+    double submitMs = 0;    // median of the CPU part: building and issuing the frame
+    int drawCalls = -1;     // -1: not known
 };
 
 // Both renderers in alternating blocks of frames, so that load on the machine hits both alike.
@@ -213,8 +230,11 @@ void benchSprites(const std::vector<Placement>& placements, Result& ours, Result
             their.reclaimContext();
             timeFrames([&] { their.frame(); }, kFrames / kBlocks, block ? sdlTimes : warmup);
         }
+        if (block == 0) our.submitMs.clear(), their.submitMs.clear();
     }
     ours.msPerFrame = median(ourTimes);
+    ours.submitMs = median(our.submitMs);
+    sdl.submitMs = median(their.submitMs);
     ours.drawCalls = ours.ran ? our.drawCalls() : -1;
     sdl.msPerFrame = median(sdlTimes);
 }
@@ -276,21 +296,23 @@ int main() {
     benchSprites(placements, ours, sdl, &where);
     TreeResult tree = benchTree();
 
-    std::printf("\n%d sprites of %dx%d over %d textures (grouped: %d texture changes), %dx%d, median of %d frames\n",
-                kSprites, kPictureSize, kPictureSize, kTextures, kTextures, kWidth, kHeight, kFrames);
-    std::printf("%-34s %12s %16s\n", "renderer", "ms / frame", "draw calls");
+    std::printf(
+        "\n%d sprites of %dx%d over %d textures (grouped: %d texture changes), %dx%d, median of %d frames\n",
+        kSprites, kPictureSize, kPictureSize, kTextures, kTextures, kWidth, kHeight, kFrames);
+    std::printf("%-36s %12s %14s %12s\n", "renderer", "ms / frame", "submit ms", "draw calls");
     if (ours.ran)
-        std::printf("%-34s %12.3f %16d\n", (std::string("stage Renderer (") + where + ")").c_str(), ours.msPerFrame,
-                    ours.drawCalls);
+        std::printf("%-36s %12.3f %14.3f %12d\n", (std::string("stage Renderer (") + where + ")").c_str(),
+                    ours.msPerFrame, ours.submitMs, ours.drawCalls);
     else
-        std::printf("%-34s %12s\n", "stage Renderer", "no GL here");
+        std::printf("%-36s %12s\n", "stage Renderer", "no GL here");
     if (sdl.ran)
-        std::printf("%-34s %12.3f %16s\n", "SDL2 renderer (opengles2, batched)", sdl.msPerFrame, "-");
+        std::printf("%-36s %12.3f %14.3f %12s\n", "SDL2 renderer (opengles2, batched)", sdl.msPerFrame,
+                    sdl.submitMs, "-");
     else
-        std::printf("%-34s %12s\n", "SDL2 renderer", "not available");
+        std::printf("%-36s %12s\n", "SDL2 renderer", "not available");
     if (ours.ran && sdl.ran)
-        std::printf("ratio ours / SDL: %.2f (goal <= 1.0); draw calls %d (goal <= %d)\n", ours.msPerFrame / sdl.msPerFrame,
-                    ours.drawCalls, kTextures);
+        std::printf("ratio ours / SDL: %.2f (goal <= 1.0); draw calls %d (goal <= %d)\n",
+                    ours.msPerFrame / sdl.msPerFrame, ours.drawCalls, kTextures);
 
     std::printf("\n%d-node tree, every node with a per-frame update (null view)\n", tree.nodes);
     std::printf("%-34s %12s\n", "phase", "us / frame");

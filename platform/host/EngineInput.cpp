@@ -22,7 +22,9 @@ void EngineInput::touch(TouchPhase phase, int id, float x, float y) {
     static constexpr Entry kEntries[] = {
         &stage::TouchDispatcher::touchesBegan, &stage::TouchDispatcher::touchesMoved,
         &stage::TouchDispatcher::touchesEnded, &stage::TouchDispatcher::touchesCancelled};
-    (director->getTouchDispatcher()->*kEntries[int(phase)])(id, p.x, p.y);
+    Entry entry = kEntries[static_cast<size_t>(phase)];
+    stage::TouchDispatcher* touches = director->getTouchDispatcher();
+    (touches->*entry)(id, p.x, p.y);
 }
 
 void EngineInput::key(HostKey key) {

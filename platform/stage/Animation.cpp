@@ -8,7 +8,9 @@
 
 namespace stage {
 
-Animation* Animation::create() { return createWithSpriteFrames({}, 0); }
+Animation* Animation::create() {
+    return createWithSpriteFrames({}, 0);
+}
 
 Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
                                              unsigned loops) {
@@ -33,7 +35,9 @@ bool Animation::addSpriteFrameWithFileName(const std::string& file) {
     return true;
 }
 
-Animate* Animate::create(Animation* animation) { return createAutoreleased<Animate>(animation); }
+Animate* Animate::create(Animation* animation) {
+    return createAutoreleased<Animate>(animation);
+}
 
 bool Animate::init(Animation* animation) {
     if (!animation || animation->getFrames().empty() || animation->getLoops() == 0) return false;

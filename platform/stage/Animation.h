@@ -58,10 +58,10 @@ public:
     void stop() override;
 
 private:
-    RefPtr<Animation> animation_;     // what is played
-    RefPtr<SpriteFrame> original_;    // the sprite's frame before the start
-    Sprite* sprite_ = nullptr;        // target as a sprite, null when it is none
-    int shownIndex_ = -1;             // frame on display, -1 none yet
+    RefPtr<Animation> animation_;   // what is played
+    RefPtr<SpriteFrame> original_;  // the sprite's frame before the start
+    Sprite* sprite_ = nullptr;      // target as a sprite, null when it is none
+    int shownIndex_ = -1;           // frame on display, -1 none yet
 };
 
 }  // namespace stage

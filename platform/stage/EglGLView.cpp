@@ -29,7 +29,8 @@ EGLContext makeContext(EGLDisplay display) {
     EGLConfig config = nullptr;
     EGLint count = 0;
     // Surfaceless Mesa may offer no configs at all; a config-less context then draws into our FBO.
-    if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0) config = EGL_NO_CONFIG_KHR;
+    if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0)
+        config = EGL_NO_CONFIG_KHR;
     const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     return eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
 }
@@ -51,7 +52,9 @@ EglGLView::EglGLView(int width, int height, bool depth) : width_(width), height_
     makeFramebuffer();
 }
 
-EglGLView::~EglGLView() { end(); }
+EglGLView::~EglGLView() {
+    end();
+}
 
 void EglGLView::end() {
     if (!context_) return;
@@ -76,7 +79,8 @@ void EglGLView::setFrameSize(float width, float height) {
 
 void EglGLView::makeCurrent() {
     if (!context_) return;
-    if (eglGetCurrentContext() != context_) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+    if (eglGetCurrentContext() != context_)
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
     // Render textures bind their own framebuffers; frames always go to ours.
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }

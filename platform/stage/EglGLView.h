@@ -36,11 +36,11 @@ private:
     void makeFramebuffer();
     void deleteFramebuffer();
 
-    int width_, height_;           // framebuffer size in pixels
-    bool depth_;                   // with a depth buffer
-    void* display_ = nullptr;      // EGLDisplay
-    void* context_ = nullptr;      // EGLContext; null when EGL failed
-    uint32_t framebuffer_ = 0;     // GL names of the off-screen target
+    int width_, height_;        // framebuffer size in pixels
+    bool depth_;                // with a depth buffer
+    void* display_ = nullptr;   // EGLDisplay
+    void* context_ = nullptr;   // EGLContext; null when EGL failed
+    uint32_t framebuffer_ = 0;  // GL names of the off-screen target
     uint32_t colorBuffer_ = 0;
     uint32_t depthBuffer_ = 0;
 };

@@ -9,12 +9,14 @@ namespace stage {
 
 class FileUtils {
 public:
+    // The process-wide instance.
     static FileUtils* shared();
 
     // Appends a directory to the asset search paths (searched in order).
     void addSearchPath(const std::string& dir);
     // Replaces all asset search paths.
     void setSearchPaths(const std::vector<std::string>& dirs);
+    // The asset search paths, each ending in "/".
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
     // Absolute paths pass through; else the first search path holding the file; else the name unchanged.
     std::string fullPathForFilename(const std::string& name) const;
@@ -36,6 +38,7 @@ public:
 
     // Switch for message pop-ups about missing files; there are none on the desktop.
     void setPopupNotify(bool notify) { popupNotify_ = notify; }
+    // The switch as last set.
     bool isPopupNotify() const { return popupNotify_; }
 
 private:

@@ -13,11 +13,11 @@ constexpr uint32_t kUnknown = 0xffffffffu;  // cached value that never matches a
 
 // What the cache believes is set in the current context.
 struct State {
-    bool present = false;                         // a context exists
-    unsigned generation = 0;                      // contexts made so far
-    uint32_t texture = kUnknown;                  // bound 2D texture
-    uint32_t program = kUnknown;                  // program in use
-    BlendFunc blend{kUnknown, kUnknown};          // blend factors
+    int contexts = 0;                     // GL views with a live context
+    unsigned generation = 0;              // contexts made so far
+    uint32_t texture = kUnknown;          // bound 2D texture
+    uint32_t program = kUnknown;          // program in use
+    BlendFunc blend{kUnknown, kUnknown};  // blend factors
 };
 
 State& state() {
@@ -27,18 +27,27 @@ State& state() {
 
 }  // namespace
 
-bool GLState::hasContext() { return state().present; }
+bool GLState::hasContext() {
+    return state().contexts > 0;
+}
 
-unsigned GLState::generation() { return state().generation; }
+unsigned GLState::generation() {
+    return state().generation;
+}
 
 void GLState::contextCreated() {
-    state().present = true;
+    ++state().contexts;
+    ++state().generation;
+    invalidate();
+}
+
+void GLState::contextReplaced() {
     ++state().generation;
     invalidate();
 }
 
 void GLState::contextDestroyed() {
-    state().present = false;
+    if (state().contexts > 0) --state().contexts;
     invalidate();
 }
 
@@ -72,7 +81,7 @@ void GLState::invalidate() {
 }
 
 void GLState::deleteTexture(uint32_t name) {
-    if (name == 0 || !state().present) return;
+    if (name == 0 || !hasContext()) return;
     glDeleteTextures(1, &name);
     if (state().texture == name) state().texture = kUnknown;
 }

@@ -15,8 +15,11 @@ namespace GLState {
 bool hasContext();
 // Counts contexts made so far: GL names from an older generation belong to a dead context.
 unsigned generation();
-// Called by a GL view once its new context is current (also after a context loss): starts a generation.
+// Called by a GL view once its new context is current: starts a generation. One view at a time
+// draws; names made in an earlier view's context count as dead.
 void contextCreated();
+// Called when a view's context was lost and a new one took its place: starts a generation.
+void contextReplaced();
 // Called by a GL view before its context goes away.
 void contextDestroyed();
 // Binds a 2D texture on unit 0 unless it is bound already.

@@ -13,7 +13,9 @@ enum class KeypadKey { Back, Menu };
 class KeypadDelegate {
 public:
     virtual ~KeypadDelegate() = default;
+    // The back key (Esc on the desktop).
     virtual void keyBackClicked() {}
+    // The menu key (F1 on the desktop).
     virtual void keyMenuClicked() {}
 };
 
@@ -25,7 +27,9 @@ class KeypadDispatcher {
 public:
     // Registers delegate once; a second call changes nothing.
     void addDelegate(KeypadDelegate* delegate);
+    // Unregisters delegate; unknown ones are ignored.
     void removeDelegate(KeypadDelegate* delegate);
+    // Unregisters every delegate.
     void removeAllDelegates();
     // Calls keyBackClicked or keyMenuClicked on the delegates; false when none is registered.
     bool dispatchKeypad(KeypadKey key);

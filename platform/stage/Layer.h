@@ -12,9 +12,12 @@ namespace stage {
 // registered later, get touches first), and unregisters in onExit. Keys work the same way.
 class Layer : public Node, public TouchDelegate, public KeypadDelegate {
 public:
+    // An empty window-sized layer, touches and keys off.
     static Layer* create();
     bool init() override;
+    // Registers for touches and keys as enabled, then enters with the children.
     void onEnter() override;
+    // Unregisters, then exits with the children.
     void onExit() override;
 
     // Enables or disables touches; takes effect at once while the layer is running.

@@ -18,11 +18,13 @@ public:
     bool init(const Color4B& color);
     bool init(const Color4B& color, float width, float height);
 
+    // Resize the filled rectangle (the content size).
     void changeWidth(float width);
     void changeHeight(float height);
     void changeWidthAndHeight(float width, float height);
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
     const BlendFunc& getBlendFunc() const { return blend_; }
+    // One untextured quad over the content size.
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
 protected:

@@ -14,12 +14,15 @@ public:
     // Receives the object posted with the notification (may be null).
     using Callback = std::function<void(Ref* object)>;
 
+    // The process-wide centre.
     static NotificationCenter* shared();
 
     // Registers a callback of observer for name; an observer holds at most one per name (a second replaces
     // it).
     void addObserver(void* observer, const std::string& name, Callback callback);
+    // Unregisters observer from name.
     void removeObserver(void* observer, const std::string& name);
+    // Unregisters observer from every name.
     void removeAllObservers(void* observer);
     // Calls every observer of name, in registration order. Observers removed while posting are skipped;
     // ones added while posting wait for the next post.

@@ -81,18 +81,18 @@ GLuint linkDefaultProgram() {
 }  // namespace
 
 struct Renderer::Impl {
-    std::vector<Vertex> vertices;        // pending quads, four corners each
-    Texture2D* texture = nullptr;        // texture of the pending quads (null: plain colour)
-    BlendFunc blend;                     // blend of the pending quads
-    bool gl = false;                     // this frame draws through GL
-    Size viewSize;                       // projection extent in points
-    int drawCalls = 0;                   // issued in the current frame
-    int drawCallsLastFrame = 0;          // issued in the last finished frame
-    unsigned generation = 0;             // GL context the objects below belong to
-    GLuint program = 0;                  // default program: position, colour, texcoord
-    GLint viewSizeUniform = -1;          // u_viewSize location
+    std::vector<Vertex> vertices;              // pending quads, four corners each
+    Texture2D* texture = nullptr;              // texture of the pending quads (null: plain colour)
+    BlendFunc blend;                           // blend of the pending quads
+    bool gl = false;                           // this frame draws through GL
+    Size viewSize;                             // projection extent in points
+    int drawCalls = 0;                         // issued in the current frame
+    int drawCallsLastFrame = 0;                // issued in the last finished frame
+    unsigned generation = 0;                   // GL context the objects below belong to
+    GLuint program = 0;                        // default program: position, colour, texcoord
+    GLint viewSizeUniform = -1;                // u_viewSize location
     GLuint vertexBuffer = 0, indexBuffer = 0;  // the quad stream and its fixed indices
-    GLuint white = 0;                    // 1x1 white texture standing in for null textures
+    GLuint white = 0;                          // 1x1 white texture standing in for null textures
 
     void ensureGLObjects();
     void issue();
@@ -109,8 +109,8 @@ void Renderer::Impl::ensureGLObjects() {
     std::vector<GLushort> indices(kMaxQuads * 6);
     for (size_t q = 0; q < kMaxQuads; ++q) {
         GLushort v = GLushort(q * 4);  // corners bl, br, tl, tr
-        GLushort quad[6] = {v, GLushort(v + 1), GLushort(v + 2), GLushort(v + 3), GLushort(v + 2),
-                            GLushort(v + 1)};
+        GLushort quad[6] = {
+            v, GLushort(v + 1), GLushort(v + 2), GLushort(v + 3), GLushort(v + 2), GLushort(v + 1)};
         std::copy(quad, quad + 6, indices.begin() + q * 6);
     }
     glGenBuffers(1, &vertexBuffer);
@@ -154,7 +154,9 @@ void Renderer::Impl::issue() {
     vertices.clear();
 }
 
-Renderer::Renderer() : impl_(new Impl) { impl_->vertices.reserve(kMaxQuads * 4); }
+Renderer::Renderer() : impl_(new Impl) {
+    impl_->vertices.reserve(kMaxQuads * 4);
+}
 
 Renderer::~Renderer() {
     Impl& r = *impl_;
@@ -193,7 +195,9 @@ void Renderer::drawQuad(const Quad& quad, Texture2D* texture, BlendFunc blend) {
     r.vertices.insert(r.vertices.end(), {quad.bl, quad.br, quad.tl, quad.tr});
 }
 
-void Renderer::flush() { impl_->issue(); }
+void Renderer::flush() {
+    impl_->issue();
+}
 
 void Renderer::endFrame() {
     impl_->issue();
@@ -201,10 +205,12 @@ void Renderer::endFrame() {
     impl_->drawCalls = 0;
 }
 
-int Renderer::drawCallsLastFrame() const { return impl_->drawCallsLastFrame; }
+int Renderer::drawCallsLastFrame() const {
+    return impl_->drawCallsLastFrame;
+}
 
 void Renderer::reloadAfterContextLoss() {
-    GLState::contextCreated();
+    GLState::contextReplaced();
     impl_->program = 0;
     impl_->vertexBuffer = impl_->indexBuffer = impl_->white = 0;
 }

@@ -33,7 +33,9 @@ SdlGLView::SdlGLView(const std::string& title, int width, int height, bool depth
     GLState::contextCreated();
 }
 
-SdlGLView::~SdlGLView() { end(); }
+SdlGLView::~SdlGLView() {
+    end();
+}
 
 void SdlGLView::end() {
     if (context_) {

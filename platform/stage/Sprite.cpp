@@ -29,7 +29,9 @@ Rect wholeRect(Texture2D* texture) {
 
 }  // namespace
 
-Sprite::Sprite() { anchor_ = Vec2(0.5f, 0.5f); }
+Sprite::Sprite() {
+    anchor_ = Vec2(0.5f, 0.5f);
+}
 
 Sprite* Sprite::create() {
     return makeSprite([](Sprite* s) { return s->init(); });
@@ -59,7 +61,9 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return makeSprite([&](Sprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
-bool Sprite::init() { return initWithTexture(nullptr, Rect()); }
+bool Sprite::init() {
+    return initWithTexture(nullptr, Rect());
+}
 
 bool Sprite::initWithFile(const std::string& file) {
     Texture2D* texture = TextureCache::shared()->addImage(file);
@@ -71,7 +75,9 @@ bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
     return texture && initWithTexture(texture, rect);
 }
 
-bool Sprite::initWithTexture(Texture2D* texture) { return initWithTexture(texture, wholeRect(texture)); }
+bool Sprite::initWithTexture(Texture2D* texture) {
+    return initWithTexture(texture, wholeRect(texture));
+}
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     texture_ = texture;

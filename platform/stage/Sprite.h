@@ -41,7 +41,8 @@ public:
     Texture2D* getTexture() const { return texture_.get(); }
     // Shows a rectangle of the texture (pixels from its top-left); the content size becomes its size.
     void setTextureRect(const Rect& rect);
-    // The same for a sheet frame: rotated rectangles lie 90 degrees clockwise; untrimmedSize is the content size.
+    // The same for a sheet frame: rotated rectangles lie 90 degrees clockwise; untrimmedSize is the content
+    // size.
     void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
     const Rect& getTextureRect() const { return rect_; }
     bool isTextureRectRotated() const { return rectRotated_; }

@@ -20,7 +20,7 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 }
 
 bool SpriteFrame::init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                        const Size& originalSize) {
+                       const Size& originalSize) {
     texture_ = texture;
     rect_ = rect;
     rotated_ = rotated;

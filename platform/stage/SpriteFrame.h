@@ -19,9 +19,10 @@ public:
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
     // A sheet frame: rotated frames lie 90 degrees clockwise in the texture (rect keeps the upright size);
     // offset moves the trimmed picture from the centre of its original (untrimmed) size.
-    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                          const Size& originalSize);
-    bool init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                          const Vec2& offset, const Size& originalSize);
+    bool init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+              const Size& originalSize);
 
     Texture2D* getTexture() const { return texture_.get(); }
     const Rect& getRect() const { return rect_; }

@@ -46,7 +46,8 @@ SpriteFrame* readFrame(Texture2D* texture, pugi::xml_node entry) {
     parseNumbers(dictValue(entry, "offset").text().get(), offset, 2);
     bool rotated = std::strcmp(dictValue(entry, "rotated").name(), "true") == 0;
     Size original(rect[2], rect[3]);
-    if (parseNumbers(dictValue(entry, "sourceSize").text().get(), source, 2)) original = Size(source[0], source[1]);
+    if (parseNumbers(dictValue(entry, "sourceSize").text().get(), source, 2))
+        original = Size(source[0], source[1]);
     return SpriteFrame::createWithTexture(texture, Rect(rect[0], rect[1], rect[2], rect[3]), rotated,
                                           Vec2(offset[0], offset[1]), original);
 }
@@ -92,7 +93,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         TextureCache::shared()->addImage(textureFile.empty() ? textureFileOf(path, root) : textureFile);
     if (!texture) return false;
     for (pugi::xml_node key = frames.child("key"); key; key = key.next_sibling("key")) {
-        if (SpriteFrame* frame = readFrame(texture, key.next_sibling())) addSpriteFrame(frame, key.text().get());
+        if (SpriteFrame* frame = readFrame(texture, key.next_sibling()))
+            addSpriteFrame(frame, key.text().get());
     }
     return true;
 }
@@ -106,8 +108,12 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
 
-void SpriteFrameCache::removeSpriteFrames() { frames_.clear(); }
+void SpriteFrameCache::removeSpriteFrames() {
+    frames_.clear();
+}
 
 }  // namespace stage

@@ -31,6 +31,7 @@ public:
     void addStandardDelegate(TouchDelegate* delegate, int priority);
     // Unregisters delegate; its claims are forgotten.
     void removeDelegate(TouchDelegate* delegate);
+    // Unregisters every delegate.
     void removeAllDelegates();
     // While false, touches are ignored (transitions turn it off).
     void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }

@@ -8,18 +8,21 @@ namespace stage {
 
 class UserDefault {
 public:
+    // The shared store, read from its file on first use.
     static UserDefault* shared();
     // Drops the shared store; the next `shared()` re-reads the file.
     static void purgeSharedUserDefault();
     // Full path of the store's file ("game2.lib" in the writable directory).
     static std::string getXMLFilePath();
 
+    // The value under key, or defaultValue when the key is absent or holds no value of that type.
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
     float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
     double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
 
+    // Stores the value under key in memory (flush writes it); keys must be XML names, others are refused.
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
     void setFloatForKey(const std::string& key, float value);

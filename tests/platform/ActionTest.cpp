@@ -240,9 +240,12 @@ TEST_F(ActionTest, CallbackMayRemoveAndDestroyItsOwnTarget) {
     probe->autorelease();
     scene->addChild(probe);
     bool moved = false;
-    probe->runAction(
-        Sequence::create({DelayTime::create(0.1f), CallFunc::create([probe] { probe->removeFromParent(); }),
-                          CallFunc::create([&] { moved = true; })}));
+    probe->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([probe, &dead] {
+                                           probe->removeFromParent();
+                                           probe->setVisible(false);  // still alive until the step ends
+                                           EXPECT_FALSE(dead);
+                                       }),
+                                       CallFunc::create([&] { moved = true; })}));
     probe->runAction(MoveBy::create(1, {5, 5}));
     frame(0);  // the pool lets go: the scene holds the only other reference
     EXPECT_FALSE(dead);

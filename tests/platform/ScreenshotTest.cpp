@@ -1,5 +1,8 @@
 // Real GLES2 drawing on headless EGL: colour quads, sprites (flipped, rotated frames), blending,
 // the PNG screenshot and recovery after a context loss. Skipped where no EGL display can be made.
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -7,6 +10,7 @@
 #include "stage/EglGLView.h"
 #include "stage/GLState.h"
 #include "stage/Renderer.h"
+#include "stage/SdlGLView.h"
 #include "stage/Sprite.h"
 
 using namespace stage;
@@ -22,7 +26,9 @@ Color4B colorOf(uint32_t rgba) {
 
 // A quad over the rectangle in one colour.
 Quad colorQuad(const Rect& r, Color4B color) {
-    return Quad{{r.minX(), r.minY(), color}, {r.maxX(), r.minY(), color}, {r.minX(), r.maxY(), color},
+    return Quad{{r.minX(), r.minY(), color},
+                {r.maxX(), r.minY(), color},
+                {r.minX(), r.maxY(), color},
                 {r.maxX(), r.maxY(), color}};
 }
 
@@ -160,4 +166,45 @@ TEST_F(ScreenshotTest, DrawsAgainAfterAContextLoss) {
     drawFrame(sprite);
     EXPECT_EQ(view->pixelAt(10, 10), kRed);
     expectQuarters(kGreen, kBlue, kWhite, kYellow);
+}
+
+TEST_F(ScreenshotTest, DepthBufferOnlyWhenAsked) {
+    for (bool depth : {false, true}) {
+        SCOPED_TRACE(depth ? "with depth" : "without depth");
+        view.reset();
+        view = std::make_unique<EglGLView>(32, 32, depth);
+        ASSERT_TRUE(view->isValid());
+        view->makeCurrent();
+        GLint bits = -1;
+        glGetIntegerv(GL_DEPTH_BITS, &bits);
+        EXPECT_EQ(bits > 0, depth);
+    }
+}
+
+TEST_F(ScreenshotTest, SdlWindowDrawsLikeTheHeadlessView) {
+    view.reset();
+    // SDL's off-screen driver, so no window pops up on a desktop.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SdlGLView window("test", 128, 64, true);
+    if (!window.isValid()) GTEST_SKIP() << "no SDL GLES2 window here";
+    EXPECT_EQ(window.getFrameSize(), Size(128, 64));
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    EXPECT_GT(bits, 0);
+
+    Sprite* sprite = quartersSprite();
+    renderer.beginFrame(&window);
+    renderer.drawQuad(colorQuad(Rect(0, 0, 64, 64), colorOf(kRed)), nullptr);
+    sprite->visit(renderer, AffineTransform::identity());
+    renderer.endFrame();
+    std::string shot = std::string(MELVARIN_TEST_OUTPUT_DIR) + "/render_sdl_window.png";
+    std::filesystem::create_directories(MELVARIN_TEST_OUTPUT_DIR);
+    ASSERT_TRUE(window.saveScreenshot(shot));
+    window.swapBuffers();
+    Image image;
+    ASSERT_TRUE(image.initWithFile(shot));
+    const uint8_t* topLeft = image.getPixels().data() + (size_t(63 - 40) * 128 + 88) * 4;
+    EXPECT_EQ((Color4B{topLeft[0], topLeft[1], topLeft[2], topLeft[3]}), colorOf(kGreen));
+    EXPECT_EQ(image.getPixels()[0], 255);  // red at the top-left corner
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
 }

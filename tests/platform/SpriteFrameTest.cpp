@@ -44,13 +44,16 @@ std::string sheetPlist(const std::string& metadata) {
         </dict>
     </dict>
     <key>metadata</key>
-    <dict>)" + metadata + R"(</dict>
+    <dict>)" +
+           metadata + R"(</dict>
 </dict>
 </plist>
 )";
 }
 
-void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 class SpriteFrameTest : public PictureTest {};
 
@@ -58,8 +61,10 @@ class SpriteFrameTest : public PictureTest {};
 
 TEST_F(SpriteFrameTest, SheetFramesKeepRectOffsetRotationAndSize) {
     writeSolidPng(path("keys.png"), 64, 64, Color4B{});
-    writeText(path("keyboard.plist"),
-              sheetPlist("<key>format</key><integer>2</integer><key>textureFileName</key><string>keys.png</string>"));
+    writeText(
+        path("keyboard.plist"),
+        sheetPlist(
+            "<key>format</key><integer>2</integer><key>textureFileName</key><string>keys.png</string>"));
     ASSERT_TRUE(SpriteFrameCache::shared()->addSpriteFramesWithFile("keyboard.plist"));
     Texture2D* texture = TextureCache::shared()->addImage("keys.png");
 
@@ -104,8 +109,10 @@ TEST_F(SpriteFrameTest, UnreadableSheetsLoadNothing) {
     writeText(path("notxml.plist"), "{{ this is not a plist");
     writeText(path("nopicture.plist"), sheetPlist("<key>textureFileName</key><string>gone.png</string>"));
     writeSolidPng(path("future.png"), 8, 8, Color4B{});
-    writeText(path("future.plist"),
-              sheetPlist("<key>format</key><integer>9</integer><key>textureFileName</key><string>future.png</string>"));
+    writeText(
+        path("future.plist"),
+        sheetPlist(
+            "<key>format</key><integer>9</integer><key>textureFileName</key><string>future.png</string>"));
     for (const char* file : {"missing.plist", "notxml.plist", "nopicture.plist", "future.plist"}) {
         SCOPED_TRACE(file);
         EXPECT_FALSE(SpriteFrameCache::shared()->addSpriteFramesWithFile(file));

@@ -75,7 +75,8 @@ TEST_F(SpriteTest, TextureCoordinatesFollowFlipAndRotation) {
         {true, false, true, {{.2f, .2f, .1f, .1f}, {.1f, .5f, .1f, .5f}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "rotated " << c.rotated << " flipX " << c.flipX << " flipY " << c.flipY);
+        SCOPED_TRACE(testing::Message()
+                     << "rotated " << c.rotated << " flipX " << c.flipX << " flipY " << c.flipY);
         Sprite* sprite = Sprite::createWithTexture(sheet);
         sprite->setTextureRect(Rect(10, 5, 20, 10), c.rotated, Size(20, 10));
         sprite->setFlipX(c.flipX);
@@ -104,7 +105,8 @@ TEST_F(SpriteTest, CornersFollowTheNodeTransformAndCarryColour) {
 
 TEST_F(SpriteTest, TrimmedFrameSitsAtItsOffsetInTheOriginalSize) {
     Texture2D* sheet = TextureCache::shared()->addImage("sheet.png");
-    SpriteFrame* frame = SpriteFrame::createWithTexture(sheet, Rect(0, 0, 10, 10), false, Vec2(3, -2), Size(20, 20));
+    SpriteFrame* frame =
+        SpriteFrame::createWithTexture(sheet, Rect(0, 0, 10, 10), false, Vec2(3, -2), Size(20, 20));
     Sprite* sprite = Sprite::createWithSpriteFrame(frame);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size(20, 20));
@@ -167,7 +169,8 @@ TEST_F(SpriteTest, BatchNodeGrowsAndDrawsInOneCall) {
 TEST_F(SpriteTest, AnimateSwapsFramesAndRestoresTheOriginal) {
     Texture2D* sheet = TextureCache::shared()->addImage("sheet.png");
     std::vector<SpriteFrame*> frames;
-    for (int i = 0; i < 3; ++i) frames.push_back(SpriteFrame::createWithTexture(sheet, Rect(10.f * i, 0, 10, 10)));
+    for (int i = 0; i < 3; ++i)
+        frames.push_back(SpriteFrame::createWithTexture(sheet, Rect(10.f * i, 0, 10, 10)));
     Sprite* sprite = Sprite::create("a.png");
 
     struct Case {
@@ -176,12 +179,8 @@ TEST_F(SpriteTest, AnimateSwapsFramesAndRestoresTheOriginal) {
         std::vector<float> steps;  // dt of each step
         float expectedX;           // rect origin x after the steps
     } cases[] = {
-        {1, false, {0}, 0},
-        {1, false, {0.05f, 0.1f}, 10},
-        {1, false, {0.05f, 0.1f, 0.1f}, 20},
-        {1, false, {1.0f}, 20},
-        {2, false, {0.35f}, 0},
-        {1, true, {0.05f}, 0},
+        {1, false, {0}, 0},     {1, false, {0.05f, 0.1f}, 10}, {1, false, {0.05f, 0.1f, 0.1f}, 20},
+        {1, false, {1.0f}, 20}, {2, false, {0.35f}, 0},        {1, true, {0.05f}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "loops " << c.loops << " steps " << c.steps.size());

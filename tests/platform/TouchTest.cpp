@@ -94,7 +94,14 @@ Log tap(const std::vector<Registration>& registrations) {
     return log;
 }
 
-TEST(TouchTest, HandlersRunByKindPriorityAndRecencyAndOnlyClaimersFollowATouch) {
+// A dispatcher and the log its recorders write.
+class TouchTest : public ::testing::Test {
+protected:
+    Log log;                     // what the recorders heard
+    TouchDispatcher dispatcher;  // under test
+};
+
+TEST_F(TouchTest, HandlersRunByKindPriorityAndRecencyAndOnlyClaimersFollowATouch) {
     struct Case {
         const char* name;
         std::vector<Registration> registrations;
@@ -131,9 +138,7 @@ TEST(TouchTest, HandlersRunByKindPriorityAndRecencyAndOnlyClaimersFollowATouch) 
     }
 }
 
-TEST(TouchTest, FingersAreTrackedByIdAndDeliveredOneAtATime) {
-    Log log;
-    TouchDispatcher dispatcher;
+TEST_F(TouchTest, FingersAreTrackedByIdAndDeliveredOneAtATime) {
     Recorder left("L", log), all("S", log);
     left.claim = [](Touch* t) { return t->getLocation().x < 100; };
     dispatcher.addTargetedDelegate(&left, 0, false);
@@ -159,9 +164,7 @@ TEST(TouchTest, FingersAreTrackedByIdAndDeliveredOneAtATime) {
                         "S Moved [1]", "S Ended [2]", "L ended 1", "S Ended [1]"}));
 }
 
-TEST(TouchTest, HandlersChangedDuringDispatchTakeEffectSafely) {
-    Log log;
-    TouchDispatcher dispatcher;
+TEST_F(TouchTest, HandlersChangedDuringDispatchTakeEffectSafely) {
     Recorder a("A", log), b("B", log), late("N", log);
     dispatcher.addTargetedDelegate(&b, 0, false);
     dispatcher.addTargetedDelegate(&a, 0, false);  // A runs first
@@ -181,9 +184,7 @@ TEST(TouchTest, HandlersChangedDuringDispatchTakeEffectSafely) {
     EXPECT_EQ(log, (Log{"A began 1", "A ended 1", "N began 2", "A began 2", "N ended 2", "A ended 2"}));
 }
 
-TEST(TouchTest, AHandlerRemovedMidTouchNeverHearsItsEnd) {
-    Log log;
-    TouchDispatcher dispatcher;
+TEST_F(TouchTest, AHandlerRemovedMidTouchNeverHearsItsEnd) {
     Recorder a("A", log);
     dispatcher.addTargetedDelegate(&a, 0, true);
     dispatcher.touchesBegan(1, 0, 0);
@@ -194,10 +195,8 @@ TEST(TouchTest, AHandlerRemovedMidTouchNeverHearsItsEnd) {
     EXPECT_EQ(log, Log{"A began 1"});
 }
 
-TEST(TouchTest, ARefDelegateMayReleaseItselfFromItsOwnCallback) {
-    Log log;
+TEST_F(TouchTest, ARefDelegateMayReleaseItselfFromItsOwnCallback) {
     bool dead = false;
-    TouchDispatcher dispatcher;
     auto* self = new RefRecorder("R", log, &dead);
     Recorder after("B", log);
     dispatcher.addTargetedDelegate(&after, 0, false);
@@ -215,9 +214,7 @@ TEST(TouchTest, ARefDelegateMayReleaseItselfFromItsOwnCallback) {
     EXPECT_EQ(log, (Log{"R began 1", "B began 1", "R ended 1", "still here", "B ended 1"}));
 }
 
-TEST(TouchTest, DispatchSwitchedOffIgnoresTouchesAndForgetsThoseThatEndMeanwhile) {
-    Log log;
-    TouchDispatcher dispatcher;
+TEST_F(TouchTest, DispatchSwitchedOffIgnoresTouchesAndForgetsThoseThatEndMeanwhile) {
     Recorder a("A", log);
     dispatcher.addTargetedDelegate(&a, 0, false);
     dispatcher.touchesBegan(1, 0, 0);
@@ -234,9 +231,7 @@ TEST(TouchTest, DispatchSwitchedOffIgnoresTouchesAndForgetsThoseThatEndMeanwhile
     EXPECT_EQ(log, (Log{"A began 1", "A began 1"}));
 }
 
-TEST(TouchTest, ABeganForAFingerStillDownCancelsTheStaleTouch) {
-    Log log;
-    TouchDispatcher dispatcher;
+TEST_F(TouchTest, ABeganForAFingerStillDownCancelsTheStaleTouch) {
     Recorder a("A", log);
     dispatcher.addTargetedDelegate(&a, 0, false);
     dispatcher.touchesBegan(1, 0, 0);

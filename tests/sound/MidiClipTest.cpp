@@ -95,10 +95,10 @@ TEST(MidiClip, RefusesMalformedBytes) {
         {"SMPTE division", with(12, {0xE7, 0x28})},
         {"division 0", with(12, {0, 0})},
         {"track longer than the file", with(18, {0, 0, 1, 0})},
-        {"data byte of 128 or more", with(23, {0x82})},  // the program change's data byte
-        {"running status with none set", with(22, {0x45})},
+        {"data byte of 128 or more", with(24, {0x82})},  // the program change's data byte
+        {"running status with none set", with(23, {0x45})},
         {"variable length of five bytes", with(22, {0x81, 0x81, 0x81, 0x81, 0x01})},
-        {"system common message", with(22, {0xF2})},
+        {"system common message", with(23, {0xF2})},
         {"track ends inside an event", std::vector<uint8_t>(good.begin(), good.end() - 6)},
     };
     // Keep the cut-short track's length honest so only the cut is wrong.

@@ -96,7 +96,8 @@ struct SourceCall {
 struct PcmSource {
     double frequency = 441.0;         // Hz, 0 for a constant
     double amplitude = 0.5;           // peak, full scale 1
-    int rate = 22050;                 // frames per second
+    int rate = 22050;                 // frames per second the stream is declared at
+    int dataRate = 0;                 // frames per second the sine is computed for (0: rate)
     int channels = 1;                 // 1 or 2; the right channel of a stereo source is negated
     bool failReads = false;           // reads answer an error
     std::atomic<uint64_t> position{0};  // next frame to deliver
@@ -124,7 +125,7 @@ inline FMOD_RESULT F_CALLBACK readSource(FMOD_SOUND* sound, void* data, unsigned
     if (s->failReads) return FMOD_ERR_FORMAT;
     auto* pcm = static_cast<int16_t*>(data);
     for (unsigned i = 0; i < bytes / 2 / unsigned(s->channels); ++i) {
-        double t = double(s->position++) / s->rate;
+        double t = double(s->position++) / (s->dataRate ? s->dataRate : s->rate);
         double v = s->frequency > 0 ? s->amplitude * std::sin(2 * std::numbers::pi * s->frequency * t) : s->amplitude;
         for (int c = 0; c < s->channels; ++c) pcm[i * s->channels + c] = int16_t(std::lround((c ? -v : v) * 32767));
     }

@@ -1,0 +1,106 @@
+// Fuzz entry of the MIDI library: reads arbitrary bytes into a multitrack, walks it with the sequencer,
+// writes it back and checks that reading the written file gives the same events.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "midi/MIDIFileRead.h"
+#include "midi/MIDIFileReadMultiTrack.h"
+#include "midi/MIDIFileReadStreamBuffer.h"
+#include "midi/MIDIFileWriteMultiTrack.h"
+#include "midi/MIDIFileWriteStreamBuffer.h"
+#include "midi/MIDIParser.h"
+#include "midi/MIDISequencer.h"
+
+using namespace tonwell;
+
+namespace {
+
+// Reads bytes the way the game does: a malloc'd copy the stream takes over.
+bool ReadInto(const uint8_t* data, size_t size, MIDIMultiTrack* mt) {
+    void* block = std::malloc(size ? size : 1);
+    if (size) std::memcpy(block, data, size);
+    MIDIFileReadStreamBuffer stream(block, size);
+    MIDIFileReadMultiTrack sink(mt);
+    MIDIFileRead reader(&stream, &sink, 8192);
+    return reader.Parse();
+}
+
+long CountEvents(const MIDIMultiTrack& mt) {
+    long n = 0;
+    for (int i = 0; i < mt.GetNumTracks(); ++i) n += mt.GetTrack(i)->GetNumEvents();
+    return n;
+}
+
+// The importer's walk (25 ms steps up to 10 minutes), then a plain walk by clocks, then a measure
+// search; every loop has a budget, since beat markers may come every clock of a long song.
+void Walk(MIDIMultiTrack& mt) {
+    MIDISequencer seq(&mt);
+    long budget = 16 * CountEvents(mt) + 100000;
+    int track;
+    MIDITimedBigMessage msg;
+    double next;
+    MIDIClockTime clock;
+    seq.GoToTimeMs(0);
+    for (double step = 0; step < 600000 && seq.GetNextEventTime(&clock); step += 25)
+        while (budget > 0 && seq.GetNextEventTimeMs(&next) && next <= step && seq.GetNextEvent(&track, &msg))
+            --budget;
+    seq.GoToZero();
+    while (budget-- > 0 && seq.GetNextEvent(&track, &msg)) {
+    }
+    seq.GoToMeasure(2, 1);
+}
+
+// Some of the track operations nothing in the game calls.
+void Shuffle(const MIDIMultiTrack& mt) {
+    MIDITrack merged;
+    merged.ClearAndMerge(mt.GetTrack(0), mt.GetTrack(1));
+    merged.RemoveIdenticalEvents(3);
+    char text[MIDIMessage::kTextSize];
+    for (int i = 0; i < merged.GetNumEvents(); ++i) merged.GetEvent(i)->MsgToText(text);
+}
+
+// Whether track `b`, read back from a written `a`, holds a's events up to its first data end, closed by one.
+bool SameEvents(const MIDITrack& a, const MIDITrack& b) {
+    int n = 0;
+    while (n < a.GetNumEvents() && !a.GetEvent(n)->IsDataEnd()) ++n;
+    if (b.GetNumEvents() != n + 1) return false;
+    for (int i = 0; i < n; ++i)
+        if (!(*a.GetEvent(i) == *b.GetEvent(i))) return false;
+    const MIDIClockTime end = n < a.GetNumEvents() ? a.GetEvent(n)->GetTime() : a.GetLastEventTime();
+    return b.GetEvent(n)->IsDataEnd() && b.GetEvent(n)->GetTime() == end;
+}
+
+void RoundTrip(const MIDIMultiTrack& mt, size_t inputSize) {
+    for (int i = 0; i < mt.GetNumTracks(); ++i)
+        if (mt.GetTrack(i)->GetNumEvents() >= 510 * MIDITrack::kChunkSize) return;  // no room for the end
+    std::vector<char> buffer(4 * inputSize + 1024);
+    MIDIFileWriteStreamBuffer out(buffer.data(), static_cast<int>(buffer.size()));
+    MIDIFileWriteMultiTrack writer(&mt, &out);
+    if (!writer.Write(mt.GetNumTracks(), mt.GetClksPerBeat())) return;  // tracks out of time order
+    MIDIMultiTrack again(1);
+    if (!ReadInto(reinterpret_cast<const uint8_t*>(buffer.data()), out.GetSize(), &again)) __builtin_trap();
+    if (again.GetNumTracks() != mt.GetNumTracks() || again.GetClksPerBeat() != mt.GetClksPerBeat())
+        __builtin_trap();
+    for (int i = 0; i < mt.GetNumTracks(); ++i)
+        if (!SameEvents(*mt.GetTrack(i), *again.GetTrack(i))) __builtin_trap();
+}
+
+void LiveParse(const uint8_t* data, size_t size) {
+    MIDIParser parser(64);
+    MIDIMessage msg;
+    for (size_t i = 0; i < size; ++i) parser.Parse(data[i], &msg);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    LiveParse(data, size);
+    MIDIMultiTrack mt(1);
+    if (!ReadInto(data, size, &mt)) return 0;
+    Walk(mt);
+    Shuffle(mt);
+    RoundTrip(mt, size);
+    return 0;
+}
