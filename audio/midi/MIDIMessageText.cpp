@@ -44,7 +44,12 @@ struct TextOut {
 void AddMeta(TextOut& t, const MIDIMessage& m) {
     t.Add("%s", sys_msg_name[15]);
     t.Add("Type %02X  ", m.GetMetaType());
-    for (int i = 0; i < m.GetMetaLength(); ++i) t.Add(i == 0 ? "Data %02X  " : "%02X  ", m.GetMetaData(i));
+    for (int i = 0; i < m.GetMetaLength(); ++i) {
+        if (i == 0)
+            t.Add("Data %02X  ", m.GetMetaData(i));
+        else
+            t.Add("%02X  ", m.GetMetaData(i));
+    }
 }
 
 void AddChannel(TextOut& t, const MIDIMessage& m) {
@@ -57,7 +62,7 @@ void AddChannel(TextOut& t, const MIDIMessage& m) {
     t.Add("%s", chan_msg_name[m.GetStatus() >> 4]);
     if (m.IsNoteOn() || m.IsNoteOff()) {
         t.Add("Note %3d  Vel  %3d  ", m.GetNote(), m.GetVelocity());
-        if (m.IsNoteOn() && m.GetVelocity() == 0) t.Add("  (Note Off)  ");
+        if (m.IsNoteOn() && m.GetVelocity() == 0) t.Add("%s", "  (Note Off)  ");
     } else if (m.IsPolyPressure()) {
         t.Add("Note %3d  Pres %3d  ", m.GetNote(), m.GetVelocity());
     } else if (m.IsControlChange()) {

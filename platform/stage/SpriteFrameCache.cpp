@@ -38,11 +38,12 @@ bool parseNumbers(const char* text, float* out, int count) {
     return found == count && *text == 0;
 }
 
-// One frame entry of a sheet; null when its rectangle is malformed.
+// One frame entry of a sheet; null when its rectangle is malformed or empty.
 SpriteFrame* readFrame(Texture2D* texture, pugi::xml_node entry) {
     float rect[4], offset[2] = {0, 0}, source[2];
     if (std::strcmp(entry.name(), "dict") != 0) return nullptr;
-    if (!parseNumbers(dictValue(entry, "frame").text().get(), rect, 4)) return nullptr;
+    if (!parseNumbers(dictValue(entry, "frame").text().get(), rect, 4) || rect[2] <= 0 || rect[3] <= 0)
+        return nullptr;
     parseNumbers(dictValue(entry, "offset").text().get(), offset, 2);
     bool rotated = std::strcmp(dictValue(entry, "rotated").name(), "true") == 0;
     Size original(rect[2], rect[3]);

@@ -8,7 +8,7 @@ using namespace stage;
 
 namespace {
 
-// A sheet with a plain, a trimmed and a rotated frame, one malformed entry, and a metadata block.
+// A sheet with a plain, a trimmed and a rotated frame, three malformed entries, and a metadata block.
 std::string sheetPlist(const std::string& metadata) {
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
@@ -42,6 +42,12 @@ std::string sheetPlist(const std::string& metadata) {
         <dict>
             <key>frame</key><string>{{2,44},{16}}</string>
         </dict>
+        <key>empty.png</key>
+        <dict>
+            <key>frame</key><string>{{2,44},{0,-3}}</string>
+        </dict>
+        <key>not_a_dict.png</key>
+        <string>{{2,44},{16,8}}</string>
     </dict>
     <key>metadata</key>
     <dict>)" +
@@ -93,7 +99,8 @@ TEST_F(SpriteFrameTest, SheetFramesKeepRectOffsetRotationAndSize) {
         EXPECT_EQ(sprite->getContentSize(), c.original);
         EXPECT_EQ(sprite->isTextureRectRotated(), c.rotated);
     }
-    EXPECT_EQ(SpriteFrameCache::shared()->getSpriteFrameByName("broken.png"), nullptr);
+    for (const char* name : {"broken.png", "empty.png", "not_a_dict.png"})
+        EXPECT_EQ(SpriteFrameCache::shared()->getSpriteFrameByName(name), nullptr) << name;
     EXPECT_EQ(SpriteFrameCache::shared()->count(), 3u);
 }
 
