@@ -1,14 +1,17 @@
-// A MIDI message with the clocks since the previous event instead of a time.
+// Messages with the clocks since the previous event instead of a time.
 #pragma once
 
+#include "MIDIBigMessage.h"
 #include "MIDITimedMessage.h"
 
 namespace tonwell {
 
-class MIDIDeltaTimedMessage : public MIDIMessage {
+// A message of kind `Message` (plain or with a payload) with a delta time.
+template <class Message>
+class MIDIDeltaTimed : public Message {
 public:
-    MIDIDeltaTimedMessage() = default;
-    explicit MIDIDeltaTimedMessage(const MIDIMessage& m, MIDIClockTime delta = 0) : MIDIMessage(m), dtime(delta) {}
+    MIDIDeltaTimed() = default;
+    explicit MIDIDeltaTimed(const Message& m, MIDIClockTime delta = 0) : Message(m), dtime(delta) {}
 
     MIDIClockTime GetDeltaTime() const { return dtime; }
     void SetDeltaTime(MIDIClockTime d) { dtime = d; }
@@ -16,5 +19,8 @@ public:
 private:
     MIDIClockTime dtime = 0;  // clocks since the previous event
 };
+
+using MIDIDeltaTimedMessage = MIDIDeltaTimed<MIDIMessage>;
+using MIDIDeltaTimedBigMessage = MIDIDeltaTimed<MIDIBigMessage>;
 
 }  // namespace tonwell

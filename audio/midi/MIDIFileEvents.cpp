@@ -5,14 +5,22 @@ namespace tonwell {
 
 bool MIDIFileEvents::ChanMessage(const MIDITimedMessage& msg) {
     switch (msg.GetType()) {
-        case NOTE_ON: return mf_note_on(msg);
-        case NOTE_OFF: return mf_note_off(msg);
-        case POLY_PRESSURE: return mf_poly_after(msg);
-        case CONTROL_CHANGE: return msg.GetController() < 124 ? mf_control(msg) : mf_system_mode(msg);
-        case PROGRAM_CHANGE: return mf_program(msg);
-        case CHANNEL_PRESSURE: return mf_chan_after(msg);
-        case PITCH_BEND: return mf_bender(msg);
-        default: return true;
+        case NOTE_ON:
+            return mf_note_on(msg);
+        case NOTE_OFF:
+            return mf_note_off(msg);
+        case POLY_PRESSURE:
+            return mf_poly_after(msg);
+        case CONTROL_CHANGE:
+            return msg.GetController() < 124 ? mf_control(msg) : mf_system_mode(msg);
+        case PROGRAM_CHANGE:
+            return mf_program(msg);
+        case CHANNEL_PRESSURE:
+            return mf_chan_after(msg);
+        case PITCH_BEND:
+            return mf_bender(msg);
+        default:
+            return true;
     }
 }
 

@@ -112,7 +112,8 @@ bool MIDIFileRead::ReadEvent() {
         first = c;
     }
     if (runningStatus < 0xF0) return ReadChannelMessage(runningStatus, first);
-    if (runningStatus == SYSEX_START_N || runningStatus == SYSEX_START_A) return ReadSysEx(runningStatus, first);
+    if (runningStatus == SYSEX_START_N || runningStatus == SYSEX_START_A)
+        return ReadSysEx(runningStatus, first);
     if (runningStatus == META_EVENT) return ReadMeta(first);
     return Error("Unexpected status byte");
 }

@@ -40,17 +40,17 @@ private:
     // Tells the sink and fails the parse; always false.
     bool Error(const char* text);
 
-    MIDIFileReadStream* in;       // where the bytes come from
-    MIDIFileEvents* sink;         // where the events go
+    MIDIFileReadStream* in;             // where the bytes come from
+    MIDIFileEvents* sink;               // where the events go
     std::vector<unsigned char> buffer;  // data of the current meta or system-exclusive event
-    int dataLength = 0;           // bytes of it kept (NUL follows)
-    int format = 0;               // file format, 0 treated as 1 when it has several tracks
-    int ntrks = 0;                // declared track count
-    int division = 0;             // clocks per beat
-    int64_t toBeRead = 0;         // bytes left in the current track
-    MIDIClockTime curTime = 0;    // time of the current event in its track
-    int runningStatus = 0;        // last status byte seen in the track, 0 for none
-    bool error = false;           // the parse failed
+    int dataLength = 0;                 // bytes of it kept (NUL follows)
+    int format = 0;                     // file format, 0 treated as 1 when it has several tracks
+    int ntrks = 0;                      // declared track count
+    int division = 0;                   // clocks per beat
+    int64_t toBeRead = 0;               // bytes left in the current track
+    MIDIClockTime curTime = 0;          // time of the current event in its track
+    int runningStatus = 0;              // last status byte seen in the track, 0 for none
+    bool error = false;                 // the parse failed
 };
 
 }  // namespace tonwell

@@ -3,7 +3,9 @@
 
 namespace tonwell {
 
-void MIDIFileReadMultiTrack::mf_header(int, int, int division) { multitrack->SetClksPerBeat(division); }
+void MIDIFileReadMultiTrack::mf_header(int, int, int division) {
+    multitrack->SetClksPerBeat(division);
+}
 
 void MIDIFileReadMultiTrack::mf_starttrack(int trk) {
     // Grown per track found, never from the header's count, which a tiny file can set to 65535.
@@ -11,9 +13,12 @@ void MIDIFileReadMultiTrack::mf_starttrack(int trk) {
     current = multitrack->GetTrack(trk);
 }
 
-bool MIDIFileReadMultiTrack::Store(const MIDITimedMessage& msg) { return current && current->PutEvent(msg); }
+bool MIDIFileReadMultiTrack::Store(const MIDITimedMessage& msg) {
+    return current && current->PutEvent(msg);
+}
 
-bool MIDIFileReadMultiTrack::StoreWithPayload(const MIDITimedMessage& msg, int len, const unsigned char* data) {
+bool MIDIFileReadMultiTrack::StoreWithPayload(const MIDITimedMessage& msg, int len,
+                                              const unsigned char* data) {
     if (!current) return false;
     auto payload = std::make_unique<MIDISystemExclusive>(len);
     payload->PutBytes(data, len);
@@ -29,7 +34,9 @@ bool MIDIFileReadMultiTrack::StoreText(MIDIClockTime time, int type, int len, co
     return StoreWithPayload(msg, len, data);
 }
 
-bool MIDIFileReadMultiTrack::ChanMessage(const MIDITimedMessage& msg) { return Store(msg); }
+bool MIDIFileReadMultiTrack::ChanMessage(const MIDITimedMessage& msg) {
+    return Store(msg);
+}
 
 bool MIDIFileReadMultiTrack::mf_sysex(MIDIClockTime time, int status, int len, const unsigned char* data) {
     MIDITimedMessage msg;
@@ -44,14 +51,16 @@ bool MIDIFileReadMultiTrack::mf_sysex(MIDIClockTime time, int status, int len, c
     return StoreWithPayload(msg, len, data);
 }
 
-bool MIDIFileReadMultiTrack::mf_tempo(MIDIClockTime time, unsigned char b0, unsigned char b1, unsigned char b2) {
+bool MIDIFileReadMultiTrack::mf_tempo(MIDIClockTime time, unsigned char b0, unsigned char b1,
+                                      unsigned char b2) {
     MIDITimedMessage msg;
     msg.SetTempo(uint32_t(b0) << 16 | uint32_t(b1) << 8 | b2);
     msg.SetTime(time);
     return Store(msg);
 }
 
-bool MIDIFileReadMultiTrack::mf_timesig(MIDIClockTime time, int num, int power, int clocks, int thirtySeconds) {
+bool MIDIFileReadMultiTrack::mf_timesig(MIDIClockTime time, int num, int power, int clocks,
+                                        int thirtySeconds) {
     MIDITimedMessage msg;
     msg.SetTimeSig(static_cast<unsigned char>(num), static_cast<unsigned char>(power),
                    static_cast<unsigned char>(clocks), static_cast<unsigned char>(thirtySeconds));

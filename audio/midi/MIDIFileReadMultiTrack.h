@@ -34,8 +34,8 @@ private:
     // A text-like meta event of `type` whose bytes are its payload.
     bool StoreText(MIDIClockTime time, int type, int len, const unsigned char* data);
 
-    MIDIMultiTrack* multitrack;        // what is filled
-    MIDITrack* current = nullptr;      // the track being read, or null between tracks
+    MIDIMultiTrack* multitrack;    // what is filled
+    MIDITrack* current = nullptr;  // the track being read, or null between tracks
 };
 
 }  // namespace tonwell

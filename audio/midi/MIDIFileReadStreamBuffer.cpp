@@ -8,6 +8,8 @@ namespace tonwell {
 MIDIFileReadStreamBuffer::MIDIFileReadStreamBuffer(void* block, size_t n)
     : data(static_cast<unsigned char*>(block)), size(block ? n : 0) {}
 
-MIDIFileReadStreamBuffer::~MIDIFileReadStreamBuffer() { std::free(data); }
+MIDIFileReadStreamBuffer::~MIDIFileReadStreamBuffer() {
+    std::free(data);
+}
 
 }  // namespace tonwell

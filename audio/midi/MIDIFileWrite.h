@@ -21,7 +21,8 @@ public:
     int WriteVariableNum(uint32_t n);
     // Writes t minus the last time; a time before it is an error and writes 0.
     void WriteDeltaTime(MIDIClockTime t);
-    // An event with its delta time; events that have no bytes in a file (markers, no-operations) write nothing.
+    // An event with its delta time; events that have no bytes in a file (markers, no-operations) write
+    // nothing.
     void WriteEvent(const MIDITimedBigMessage& msg);
     // FF 2F 00 at t (0: the last time) and leaves the track; only within a track.
     void WriteEndOfTrack(MIDIClockTime t);
@@ -54,16 +55,16 @@ private:
     void PutUncounted(unsigned char c);
     void Error(const char* text);
 
-    MIDIFileWriteStream* out;      // where the bytes go
-    bool error = false;            // something failed; the file is not valid
+    MIDIFileWriteStream* out;         // where the bytes go
+    bool error = false;               // something failed; the file is not valid
     const char* errorText = nullptr;  // the first failure
-    long fileLength = 0;           // bytes of the file so far
-    long trackLength = 0;          // bytes of the current track's events
-    long trackStart = 0;           // file position of the current track's header
-    MIDIClockTime lastTime = 0;    // time of the last event written in the track
+    long fileLength = 0;              // bytes of the file so far
+    long trackLength = 0;             // bytes of the current track's events
+    long trackStart = 0;              // file position of the current track's header
+    MIDIClockTime lastTime = 0;       // time of the last event written in the track
     unsigned char runningStatus = 0;  // last channel status written, 0 for none
-    bool runningStatusOn = true;   // leave out repeated status bytes
-    bool withinTrack = false;      // between a track header and its end
+    bool runningStatusOn = true;      // leave out repeated status bytes
+    bool withinTrack = false;         // between a track header and its end
 };
 
 }  // namespace tonwell

@@ -9,7 +9,8 @@ namespace tonwell {
 class MIDIFileWriteMultiTrack {
 public:
     // Neither is owned.
-    MIDIFileWriteMultiTrack(const MIDIMultiTrack* mt, MIDIFileWriteStream* stream) : multitrack(mt), out(stream) {}
+    MIDIFileWriteMultiTrack(const MIDIMultiTrack* mt, MIDIFileWriteStream* stream)
+        : multitrack(mt), out(stream) {}
 
     // The first `ntracks` tracks (format 1 when more than one, else 0); false when a track is missing or
     // out of time order, or the stream refuses a byte (bytes already written stay).

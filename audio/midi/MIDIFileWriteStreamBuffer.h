@@ -8,7 +8,8 @@ namespace tonwell {
 class MIDIFileWriteStreamBuffer : public MIDIFileWriteStream {
 public:
     // Writes into `buffer` (not owned) of `capacity` bytes.
-    MIDIFileWriteStreamBuffer(char* buffer, int capacity) : buf(buffer), cap(buffer && capacity > 0 ? capacity : 0) {}
+    MIDIFileWriteStreamBuffer(char* buffer, int capacity)
+        : buf(buffer), cap(buffer && capacity > 0 ? capacity : 0) {}
 
     // Moves to an offset below the capacity (whence is ignored).
     int Seek(long offset, int whence = 0) override;

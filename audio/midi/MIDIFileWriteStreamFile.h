@@ -11,7 +11,9 @@ class MIDIFileWriteStreamFile : public MIDIFileWriteStream {
 public:
     explicit MIDIFileWriteStreamFile(std::FILE* file) : f(file) {}
 
-    int Seek(long offset, int whence = SEEK_SET) override { return f && std::fseek(f, offset, whence) == 0 ? 0 : -1; }
+    int Seek(long offset, int whence = SEEK_SET) override {
+        return f && std::fseek(f, offset, whence) == 0 ? 0 : -1;
+    }
     int WriteChar(int c) override { return f && std::fputc(c, f) != EOF ? 0 : -1; }
 
 private:

@@ -46,7 +46,9 @@ void MIDIMatrix::NoteOff(int ch, int note) {
     --totalCount;
 }
 
-void MIDIMatrix::Clear() { *this = MIDIMatrix(); }
+void MIDIMatrix::Clear() {
+    *this = MIDIMatrix();
+}
 
 void MIDIMatrix::ClearChannel(int ch) {
     if (!ValidChannel(ch)) return;

@@ -33,12 +33,18 @@ bool MIDIMessage::operator==(const MIDIMessage& o) const {
 
 unsigned char MIDIMessage::GetMetaData(int i) const {
     switch (i) {
-        case 0: return byte2;
-        case 1: return byte3;
-        case 2: return byte4;
-        case 3: return byte5;
-        case 4: return byte6;
-        default: return 0;
+        case 0:
+            return byte2;
+        case 1:
+            return byte3;
+        case 2:
+            return byte4;
+        case 3:
+            return byte5;
+        case 4:
+            return byte6;
+        default:
+            return 0;
     }
 }
 
@@ -84,11 +90,17 @@ void MIDIMessage::SetControlChange(unsigned char ch, unsigned char ctrl, unsigne
     SetChannelMsg(CONTROL_CHANGE, ch, ctrl, val);
 }
 
-void MIDIMessage::SetAllNotesOff(unsigned char ch, unsigned char type) { SetControlChange(ch, type, 0); }
+void MIDIMessage::SetAllNotesOff(unsigned char ch, unsigned char type) {
+    SetControlChange(ch, type, 0);
+}
 
-void MIDIMessage::SetLocal(unsigned char ch, unsigned char v) { SetControlChange(ch, C_LOCAL, v); }
+void MIDIMessage::SetLocal(unsigned char ch, unsigned char v) {
+    SetControlChange(ch, C_LOCAL, v);
+}
 
-void MIDIMessage::SetProgramChange(unsigned char ch, unsigned char pg) { SetChannelMsg(PROGRAM_CHANGE, ch, pg, 0); }
+void MIDIMessage::SetProgramChange(unsigned char ch, unsigned char pg) {
+    SetChannelMsg(PROGRAM_CHANGE, ch, pg, 0);
+}
 
 void MIDIMessage::SetChannelPressure(unsigned char ch, unsigned char pres) {
     SetChannelMsg(CHANNEL_PRESSURE, ch, pres, 0);
@@ -177,9 +189,13 @@ void MIDIMessage::SetTempo32(uint32_t tempo32) {
     SetTempo(static_cast<uint32_t>(1.92e9 / (tempo32 ? tempo32 : 1) + 0.5));
 }
 
-void MIDIMessage::SetText(unsigned char type) { SetMeta(type, 0); }
+void MIDIMessage::SetText(unsigned char type) {
+    SetMeta(type, 0);
+}
 
-void MIDIMessage::SetDataEnd() { SetMeta(META_DATA_END, 0); }
+void MIDIMessage::SetDataEnd() {
+    SetMeta(META_DATA_END, 0);
+}
 
 void MIDIMessage::SetTimeSig(unsigned char num, unsigned char power, unsigned char clocks,
                              unsigned char thirtySeconds) {

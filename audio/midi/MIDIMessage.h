@@ -107,7 +107,9 @@ public:
     bool IsSongSelect() const { return IsOrdinary() && status == SONG_SELECT; }
     bool IsTuneRequest() const { return IsOrdinary() && status == TUNE_REQUEST; }
     bool IsMetaEvent() const { return IsOrdinary() && status == META_EVENT; }
-    bool IsTextEvent() const { return IsMetaEvent() && byte1 >= META_GENERIC_TEXT && byte1 <= META_LAST_TEXT; }
+    bool IsTextEvent() const {
+        return IsMetaEvent() && byte1 >= META_GENERIC_TEXT && byte1 <= META_LAST_TEXT;
+    }
     bool IsAllNotesOff() const { return IsControlChange() && byte1 > C_LOCAL; }
     bool IsChannelPrefix() const { return IsMetaEvent() && byte1 == META_CHANNEL_PREFIX; }
     bool IsDataEnd() const { return IsMetaEvent() && byte1 == META_DATA_END; }
@@ -182,7 +184,8 @@ public:
     // A text meta event whose text the big message holds.
     void SetText(unsigned char type = META_GENERIC_TEXT);
     void SetDataEnd();
-    void SetTimeSig(unsigned char num, unsigned char power, unsigned char clocks = 24, unsigned char thirtySeconds = 8);
+    void SetTimeSig(unsigned char num, unsigned char power, unsigned char clocks = 24,
+                    unsigned char thirtySeconds = 8);
     void SetKeySig(signed char sharpFlats, unsigned char minor);
     void SetBeatMarker();
     void SetUserAppMarker();
@@ -194,14 +197,14 @@ private:
     // Clears the message and makes it a meta event of this type and payload length.
     void SetMeta(unsigned char type, unsigned char length);
 
-    Kind kind = ORDINARY;       // ordinary message or a sequencer marker
-    unsigned char status = 0;   // MIDI status; 0xFF for a meta event
-    unsigned char byte1 = 0;    // first data byte; the meta type
-    unsigned char byte2 = 0;    // second data byte; meta data 1
-    unsigned char byte3 = 0;    // third data byte; meta data 2
-    unsigned char byte4 = 0;    // meta data 3
-    unsigned char byte5 = 0;    // meta data 4
-    unsigned char byte6 = 0;    // meta data 5
+    Kind kind = ORDINARY;          // ordinary message or a sequencer marker
+    unsigned char status = 0;      // MIDI status; 0xFF for a meta event
+    unsigned char byte1 = 0;       // first data byte; the meta type
+    unsigned char byte2 = 0;       // second data byte; meta data 1
+    unsigned char byte3 = 0;       // third data byte; meta data 2
+    unsigned char byte4 = 0;       // meta data 3
+    unsigned char byte5 = 0;       // meta data 4
+    unsigned char byte6 = 0;       // meta data 5
     unsigned char metaLength = 0;  // meta data bytes held (0-5)
 };
 

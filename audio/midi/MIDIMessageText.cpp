@@ -8,7 +8,7 @@ namespace tonwell {
 namespace {
 
 const char* const service_msg_name[5] = {
-    "SERVICE  ERROR NOT SERVICE", "SERVICE  BEAT MARKER",         "SERVICE  NO OPERATION",
+    "SERVICE  ERROR NOT SERVICE", "SERVICE  BEAT MARKER",           "SERVICE  NO OPERATION",
     "SERVICE  USERAPP MARKER",    "SERVICE  ERROR INVALID SERVICE",
 };
 
@@ -22,16 +22,28 @@ const char* const sys_msg_name[16] = {
 };
 
 const char* const chan_msg_name[16] = {
-    "CHANNEL MSG  ERROR 0x00", "CHANNEL MSG  ERROR 0x10", "CHANNEL MSG  ERROR 0x20", "CHANNEL MSG  ERROR 0x30",
-    "CHANNEL MSG  ERROR 0x40", "CHANNEL MSG  ERROR 0x50", "CHANNEL MSG  ERROR 0x60", "CHANNEL MSG  ERROR 0x70",
-    "NOTE OFF    ",            "NOTE ON     ",            "POLY PRES.  ",            "CTRL CHANGE ",
-    "PROG CHANGE ",            "CHAN PRES.  ",            "BENDER      ",            "CHANNEL MSG  ERROR 0xF0",
+    "CHANNEL MSG  ERROR 0x00",
+    "CHANNEL MSG  ERROR 0x10",
+    "CHANNEL MSG  ERROR 0x20",
+    "CHANNEL MSG  ERROR 0x30",
+    "CHANNEL MSG  ERROR 0x40",
+    "CHANNEL MSG  ERROR 0x50",
+    "CHANNEL MSG  ERROR 0x60",
+    "CHANNEL MSG  ERROR 0x70",
+    "NOTE OFF    ",
+    "NOTE ON     ",
+    "POLY PRES.  ",
+    "CTRL CHANGE ",
+    "PROG CHANGE ",
+    "CHAN PRES.  ",
+    "BENDER      ",
+    "CHANNEL MSG  ERROR 0xF0",
 };
 
 // Appends to a fixed-size text, never past its end.
 struct TextOut {
-    char* out;   // start of the text
-    size_t used; // characters written so far
+    char* out;    // start of the text
+    size_t used;  // characters written so far
 
     template <class... Args>
     void Add(const char* format, Args... args) {

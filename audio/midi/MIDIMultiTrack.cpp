@@ -10,7 +10,9 @@ MIDIMultiTrack::MIDIMultiTrack(int numTracks, bool ownsTracks) : owns(ownsTracks
         tracks.assign(numTracks > 0 ? numTracks : 0, nullptr);
 }
 
-MIDIMultiTrack::~MIDIMultiTrack() { DeleteTracks(); }
+MIDIMultiTrack::~MIDIMultiTrack() {
+    DeleteTracks();
+}
 
 void MIDIMultiTrack::DeleteTracks() {
     if (owns)

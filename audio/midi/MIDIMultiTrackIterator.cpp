@@ -26,13 +26,18 @@ void MIDIMultiTrackIterator::GoToTime(MIDIClockTime t) {
 void MIDIMultiTrackIterator::ChooseNext() {
     const int n = static_cast<int>(state.tracks.size());
     int best = -1;
-    for (int k = 1; k <= n; ++k) {
-        const int i = (state.curTrack + k + n) % n;
+    MIDIClockTime bestTime = 0;
+    // From the track after the current one, wrapping round; the first of the earliest wins.
+    for (int k = 0, i = state.curTrack; k < n; ++k) {
+        if (++i >= n) i = 0;
         const TrackPosition& p = state.tracks[i];
-        if (p.next >= 0 && (best < 0 || p.time < state.tracks[best].time)) best = i;
+        if (p.next >= 0 && (best < 0 || p.time < bestTime)) {
+            best = i;
+            bestTime = p.time;
+        }
     }
     state.curTrack = best;
-    if (best >= 0) state.curTime = state.tracks[best].time;
+    if (best >= 0) state.curTime = bestTime;
 }
 
 bool MIDIMultiTrackIterator::GetCurEventTime(MIDIClockTime* t) const {

@@ -37,7 +37,7 @@ void MIDISequencer::ResetAllTracks() {
 
 double MIDISequencer::ClocksPerSecond() const {
     const int division = state.multitrack ? state.multitrack->GetClksPerBeat() : 0;
-    return GetCurrentTempo() * (tempo_scale / 100.0) / 60.0 * division;
+    return GetCurrentTempo() * tempo_scale * division / 6000.0;  // beats/min x per cent x clocks/beat
 }
 
 MIDIClockTime MIDISequencer::BeatLength() const {

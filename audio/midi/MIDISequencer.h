@@ -77,10 +77,10 @@ private:
     void EndPositioning(bool wasEnabled);
     void NotifyTransport(int item) const;
 
-    MIDISequencerState state;                               // where the walk stands
+    MIDISequencerState state;                                   // where the walk stands
     std::vector<MIDISequencerTrackProcessor> track_processors;  // one per track
-    bool solo_mode = false;                                 // only track 0 and soloed tracks play
-    int tempo_scale = 100;                                  // tempo in per cent of the written one
+    bool solo_mode = false;                                     // only track 0 and soloed tracks play
+    int tempo_scale = 100;                                      // tempo in per cent of the written one
 };
 
 }  // namespace tonwell

@@ -7,7 +7,8 @@ namespace tonwell {
 
 void MIDISequencerGUIEventNotifierText::Notify(const MIDISequencer* seq, MIDISequencerGUIEvent e) {
     if (!enabled || !f) return;
-    std::fprintf(f, "GUI EVENT: G=%d, SG=%d, ITEM=%d\n", e.GetEventGroup(), e.GetEventSubGroup(), e.GetEventItem());
+    std::fprintf(f, "GUI EVENT: G=%d, SG=%d, ITEM=%d\n", e.GetEventGroup(), e.GetEventSubGroup(),
+                 e.GetEventItem());
     const MIDISequencerTrackState* conductor = seq->GetTrackState(0);
     if (e.GetEventGroup() == MIDISequencerGUIEvent::GROUP_TRANSPORT) {
         std::fprintf(f, "MEAS %3d BEAT %3d\n", seq->GetCurrentMeasure(), seq->GetCurrentBeat());

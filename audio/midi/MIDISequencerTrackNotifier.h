@@ -7,7 +7,8 @@ namespace tonwell {
 
 class MIDISequencerTrackNotifier {
 public:
-    MIDISequencerTrackNotifier(const MIDISequencer* seq, int trackNum, MIDISequencerGUIEventNotifier* n = nullptr)
+    MIDISequencerTrackNotifier(const MIDISequencer* seq, int trackNum,
+                               MIDISequencerGUIEventNotifier* n = nullptr)
         : sequencer(seq), track(trackNum), notifier(n) {}
 
     void SetNotifier(const MIDISequencer* seq, int trackNum, MIDISequencerGUIEventNotifier* n) {
@@ -27,9 +28,9 @@ private:
         if (notifier) notifier->Notify(sequencer, MIDISequencerGUIEvent(group, subgroup, item));
     }
 
-    const MIDISequencer* sequencer;          // whose track this is
-    int track;                               // the track's index
-    MIDISequencerGUIEventNotifier* notifier; // whom to tell, or null
+    const MIDISequencer* sequencer;           // whose track this is
+    int track;                                // the track's index
+    MIDISequencerGUIEventNotifier* notifier;  // whom to tell, or null
 };
 
 }  // namespace tonwell

@@ -5,7 +5,8 @@ namespace tonwell {
 
 bool MIDISequencerTrackProcessor::Process(MIDITimedBigMessage* msg) {
     if (mute || msg->IsNoOp()) return false;
-    if (msg->IsChannelMsg() && rechannel >= 0 && rechannel < 16) msg->SetChannel(static_cast<unsigned char>(rechannel));
+    if (msg->IsChannelMsg() && rechannel >= 0 && rechannel < 16)
+        msg->SetChannel(static_cast<unsigned char>(rechannel));
     if (transpose && (msg->IsNoteOn() || msg->IsNoteOff() || msg->IsPolyPressure())) {
         const int note = msg->GetNote() + transpose;
         if (note < 0 || note > 127) return false;

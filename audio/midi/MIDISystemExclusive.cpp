@@ -11,7 +11,9 @@ MIDISystemExclusive::MIDISystemExclusive(int cap)
 MIDISystemExclusive::MIDISystemExclusive(unsigned char* buf, int cap)
     : buffer(buf), capacity(buf && cap > 0 ? cap : 0), owned(false) {}
 
-MIDISystemExclusive::MIDISystemExclusive(const MIDISystemExclusive& o) { CopyFrom(o); }
+MIDISystemExclusive::MIDISystemExclusive(const MIDISystemExclusive& o) {
+    CopyFrom(o);
+}
 
 MIDISystemExclusive& MIDISystemExclusive::operator=(const MIDISystemExclusive& o) {
     if (this == &o) return *this;

@@ -5,9 +5,13 @@ namespace tonwell {
 
 namespace {
 
-bool EndsNote(const MIDIMessage& m) { return m.IsNoteOff() || (m.IsNoteOn() && m.GetVelocity() == 0); }
+bool EndsNote(const MIDIMessage& m) {
+    return m.IsNoteOff() || (m.IsNoteOn() && m.GetVelocity() == 0);
+}
 
-bool StartsNote(const MIDIMessage& m) { return m.IsNoteOn() && m.GetVelocity() > 0; }
+bool StartsNote(const MIDIMessage& m) {
+    return m.IsNoteOn() && m.GetVelocity() > 0;
+}
 
 }  // namespace
 

@@ -9,7 +9,9 @@ MIDITrack::MIDITrack(int n) {
     if (n > 0) Expand(n);
 }
 
-MIDITrack::MIDITrack(const MIDITrack& o) { CopyFrom(o); }
+MIDITrack::MIDITrack(const MIDITrack& o) {
+    CopyFrom(o);
+}
 
 MIDITrack& MIDITrack::operator=(const MIDITrack& o) {
     if (this != &o) CopyFrom(o);
@@ -17,7 +19,8 @@ MIDITrack& MIDITrack::operator=(const MIDITrack& o) {
 }
 
 void MIDITrack::CopyFrom(const MIDITrack& o) {
-    while (GetBufferSize() < o.numEvents) chunks.push_back(std::make_unique<MIDITimedBigMessage[]>(kChunkSize));
+    while (GetBufferSize() < o.numEvents)
+        chunks.push_back(std::make_unique<MIDITimedBigMessage[]>(kChunkSize));
     for (int i = 0; i < o.numEvents; ++i) Slot(i) = o.Slot(i);
     numEvents = o.numEvents;
 }
@@ -29,7 +32,9 @@ bool MIDITrack::Expand(int n) {
     return true;
 }
 
-void MIDITrack::Shrink() { chunks.resize((numEvents + kChunkSize - 1) / kChunkSize); }
+void MIDITrack::Shrink() {
+    chunks.resize((numEvents + kChunkSize - 1) / kChunkSize);
+}
 
 MIDITimedBigMessage* MIDITrack::NewSlot() {
     if (numEvents == GetBufferSize() && !Expand(kChunkSize)) return nullptr;
@@ -83,7 +88,9 @@ const MIDITimedBigMessage* MIDITrack::GetEvent(int i) const {
     return i >= 0 && i < numEvents ? &Slot(i) : nullptr;
 }
 
-MIDITimedBigMessage* MIDITrack::GetEventAddress(int i) { return i >= 0 && i < numEvents ? &Slot(i) : nullptr; }
+MIDITimedBigMessage* MIDITrack::GetEventAddress(int i) {
+    return i >= 0 && i < numEvents ? &Slot(i) : nullptr;
+}
 
 bool MIDITrack::SetEvent(int i, const MIDITimedBigMessage& msg) {
     MIDITimedBigMessage* slot = GetEventAddress(i);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "MIDIDeltaTimedBigMessage.h"
+#include "MIDIDeltaTimedMessage.h"
 #include "MIDITimedBigMessage.h"
 
 namespace tonwell {

@@ -29,7 +29,8 @@ void StreamVoice::mix(float* out, int frames, float gain0, float gain1) {
         out[2 * i] += (a_[0] + (b_[0] - a_[0]) * float(phase_)) * gain;
         out[2 * i + 1] += (a_[1] + (b_[1] - a_[1]) * float(phase_)) * gain;
         for (phase_ += step_; phase_ >= 1.0; phase_ -= 1.0, ++index_) {
-            std::copy(b_, b_ + 2, a_);
+            a_[0] = b_[0];
+            a_[1] = b_[1];
             fetch(b_);
         }
     }

@@ -21,7 +21,7 @@ bool SpriteBatchNode::init(Texture2D* texture, unsigned capacity) {
 }
 
 void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentTransform) {
-    // More children than room: grow by a third, as the quad store of a batch does.
+    // More children than room: grow by a third.
     while (capacity_ < getChildrenCount()) capacity_ = capacity_ + capacity_ / 3 + 1;
     Node::visit(renderer, parentTransform);
 }

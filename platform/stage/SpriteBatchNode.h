@@ -31,7 +31,7 @@ public:
 private:
     RefPtr<Texture2D> texture_;  // shared by every child sprite
     BlendFunc blend_;            // blend of the batch
-    unsigned capacity_ = 0;      // quads reserved for the children
+    unsigned capacity_ = 0;      // sprites it has room for; grows by a third when outgrown
 };
 
 }  // namespace stage

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -100,6 +101,7 @@ struct PcmSource {
     int dataRate = 0;                 // frames per second the sine is computed for (0: rate)
     int channels = 1;                 // 1 or 2; the right channel of a stereo source is negated
     bool failReads = false;           // reads answer an error
+    std::chrono::microseconds readDelay{0};  // how long each read takes
     std::atomic<uint64_t> position{0};  // next frame to deliver
     std::mutex logLock;               // the log is written on the mixing thread
     std::vector<SourceCall> log;      // every callback call
@@ -122,6 +124,7 @@ inline FMOD_RESULT F_CALLBACK readSource(FMOD_SOUND* sound, void* data, unsigned
         std::lock_guard lock(s->logLock);
         s->log.push_back({true, bytes, std::this_thread::get_id()});
     }
+    std::this_thread::sleep_for(s->readDelay);
     if (s->failReads) return FMOD_ERR_FORMAT;
     auto* pcm = static_cast<int16_t*>(data);
     for (unsigned i = 0; i < bytes / 2 / unsigned(s->channels); ++i) {

@@ -21,6 +21,7 @@ int churn(FMOD::System* system, int rounds, std::chrono::microseconds wait, std:
     for (int round = 0; round < rounds; ++round) {
         auto source = std::make_unique<PcmSource>();
         source->rate = 8000 + 3000 * (round % 13);
+        source->readDelay = wait / 4;  // so that releases often meet a read in progress
         FMOD_CREATESOUNDEXINFO info{};
         info.cbsize = sizeof(info);
         info.length = unsigned(source->rate);  // half a second
@@ -72,7 +73,7 @@ TEST(Threads, OfflineMixingOnItsOwnThreadWhileTheMainThreadPlays) {
         std::vector<float> out(kBlock * 2);
         while (running) {
             fmod.system->mix(out.data(), kBlock);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
     });
     EXPECT_GT(churn(fmod.system, 300, std::chrono::microseconds(1000), mixer.get_id()), 150);

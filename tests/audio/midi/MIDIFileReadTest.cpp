@@ -17,20 +17,21 @@ const MIDITimedBigMessage& Event(const MIDIMultiTrack& mt, int track, int i) {
 }
 
 TEST(MIDIFileRead, StoresEveryKindOfEvent) {
-    const Bytes file = File(0, 1, 480, {Track({
-        0x00, 0xFF, 0x03, 0x04, 'S', 'o', 'n', 'g',         // track name
-        0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,           // tempo 500000
-        0x00, 0xFF, 0x58, 0x04, 0x06, 0x03, 0x24, 0x08,     // 6/8
-        0x00, 0xFF, 0x59, 0x02, 0xFD, 0x01,                 // 3 flats, minor
-        0x00, 0xFF, 0x7F, 0x02, 0x41, 0x42,                 // sequencer specific
-        0x00, 0xFF, 0x20, 0x01, 0x05,                       // channel prefix: other meta
-        0x00, 0xF0, 0x03, 0x7F, 0x10, 0xF7,                 // system exclusive
-        0x00, 0xC1, 0x80,                                   // program 128: data bytes taken as they come
-        0x10, 0x91, 0x3C, 0x64,                             // note on at 16
-        0x10, 0x3E, 0x00,                                   // running status: note on, velocity 0
-        0x81, 0x00, 0xE1, 0x00, 0x40,                       // bend at 160
-        0x00, 0xFF, 0x2F, 0x00,
-    })});
+    const Bytes file = File(0, 1, 480,
+                            {Track({
+                                0x00, 0xFF, 0x03, 0x04, 'S',  'o',  'n',  'g',   // track name
+                                0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,        // tempo 500000
+                                0x00, 0xFF, 0x58, 0x04, 0x06, 0x03, 0x24, 0x08,  // 6/8
+                                0x00, 0xFF, 0x59, 0x02, 0xFD, 0x01,              // 3 flats, minor
+                                0x00, 0xFF, 0x7F, 0x02, 0x41, 0x42,              // sequencer specific
+                                0x00, 0xFF, 0x20, 0x01, 0x05,                    // channel prefix: other meta
+                                0x00, 0xF0, 0x03, 0x7F, 0x10, 0xF7,              // system exclusive
+                                0x00, 0xC1, 0x80,              // program 128: data bytes taken as they come
+                                0x10, 0x91, 0x3C, 0x64,        // note on at 16
+                                0x10, 0x3E, 0x00,              // running status: note on, velocity 0
+                                0x81, 0x00, 0xE1, 0x00, 0x40,  // bend at 160
+                                0x00, 0xFF, 0x2F, 0x00,
+                            })});
     MIDIMultiTrack mt;
     const ReadResult r = Read(file, &mt);
     ASSERT_TRUE(r.ok) << r.error;
@@ -90,7 +91,8 @@ TEST(MIDIFileRead, MalformedFilesFailWithTheirReason) {
         {"system common status", File(0, 1, 96, {Track({0x00, 0xF2, 0x00, 0x00})}), "Unexpected status byte"},
         {"meta longer than track", File(0, 1, 96, {Track({0x00, 0xFF, 0x01, 0x10, 'a'})}),
          "Variable length incorrect"},
-        {"sysex longer than track", File(0, 1, 96, {Track({0x00, 0xF0, 0x7F, 0xF7})}), "Variable length incorrect"},
+        {"sysex longer than track", File(0, 1, 96, {Track({0x00, 0xF0, 0x7F, 0xF7})}),
+         "Variable length incorrect"},
         // Continuation bits stop after four bytes; the fifth 0xFF then starts a meta event too long to hold.
         {"endless length", File(0, 1, 96, {Track(Bytes(40, 0xFF))}), "Variable length incorrect"},
     };
@@ -122,12 +124,13 @@ TEST(MIDIFileRead, RunningStatusAfterAMetaEventReadsAnotherMetaEvent) {
 }
 
 TEST(MIDIFileRead, FixedMetaEventsTooShortForTheirLayoutStayPlainMeta) {
-    const Bytes file = File(0, 1, 96, {Track({
-        0x00, 0xFF, 0x51, 0x02, 0x00, 0x01,         // tempo with two bytes
-        0x00, 0xFF, 0x58, 0x03, 0x03, 0x07, 0x01,   // time signature with three
-        0x00, 0xFF, 0x59, 0x00,                     // key signature with none
-        0x60, 0x90, 0x3C, 0x40,
-    })});
+    const Bytes file = File(0, 1, 96,
+                            {Track({
+                                0x00, 0xFF, 0x51, 0x02, 0x00, 0x01,        // tempo with two bytes
+                                0x00, 0xFF, 0x58, 0x03, 0x03, 0x07, 0x01,  // time signature with three
+                                0x00, 0xFF, 0x59, 0x00,                    // key signature with none
+                                0x60, 0x90, 0x3C, 0x40,
+                            })});
     MIDIMultiTrack mt;
     ASSERT_TRUE(Read(file, &mt).ok);
     EXPECT_FALSE(Event(mt, 0, 0).IsTempo());

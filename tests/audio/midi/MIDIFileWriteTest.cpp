@@ -1,4 +1,5 @@
-// The writer: exact bytes, running status, delta times, buffer limits, failures, and the read-write round trip.
+// The writer: exact bytes, running status, delta times, buffer limits, failures, and the read-write round
+// trip.
 #include <gtest/gtest.h>
 
 #include "MidiTestSupport.h"
@@ -10,7 +11,9 @@ using namespace miditest;
 namespace {
 
 // The event bytes of a one-track file: what follows the track header.
-Bytes TrackBytes(const Bytes& file) { return file.size() > 22 ? Bytes(file.begin() + 22, file.end()) : Bytes{}; }
+Bytes TrackBytes(const Bytes& file) {
+    return file.size() > 22 ? Bytes(file.begin() + 22, file.end()) : Bytes{};
+}
 
 MIDIMultiTrack* OneTrack(std::initializer_list<MIDITimedBigMessage> events, int division = 96) {
     auto* mt = new MIDIMultiTrack(1);
@@ -20,9 +23,11 @@ MIDIMultiTrack* OneTrack(std::initializer_list<MIDITimedBigMessage> events, int 
 }
 
 TEST(MIDIFileWrite, NotesEncodeAsTheFileFormatSays) {
-    std::unique_ptr<MIDIMultiTrack> mt(OneTrack({At(0, NoteOn(2, 0x3C, 0x64)), At(300, NoteOff(2, 0x3C, 0x64))}));
-    const Bytes expected = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0, 13,
-                            0x00, 0x92, 0x3C, 0x64, 0x82, 0x2C, 0x82, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0x00};
+    std::unique_ptr<MIDIMultiTrack> mt(
+        OneTrack({At(0, NoteOn(2, 0x3C, 0x64)), At(300, NoteOff(2, 0x3C, 0x64))}));
+    const Bytes expected = {'M',  'T',  'h',  'd',  0,    0,    0,    6,    0,    0,    0,    1,
+                            0,    96,   'M',  'T',  'r',  'k',  0,    0,    0,    13,   0x00, 0x92,
+                            0x3C, 0x64, 0x82, 0x2C, 0x82, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0x00};
     EXPECT_EQ(Write(*mt, 1), expected);
 }
 
@@ -35,9 +40,8 @@ TEST(MIDIFileWrite, RunningStatusAndWhatBreaksIt) {
         At(0, text), At(0, NoteOn(0, 62, 1)),              // a meta event ends running status
         At(0, program), At(0, program),                    // a data byte with bit 7 needs its status
     }));
-    const Bytes expected = {0x00, 0x90, 60, 1,   0x00, 61,   1,    0x00, 0xFF, 0x21, 0x02, 0, 0,
-                            0x00, 0x90, 62, 1,   0x00, 0xC9, 0x80, 0x00, 0xC9, 0x80,
-                            0x00, 0xFF, 0x2F, 0x00};
+    const Bytes expected = {0x00, 0x90, 60, 1,    0x00, 61,   1,    0x00, 0xFF, 0x21, 0x02, 0,    0,   0x00,
+                            0x90, 62,   1,  0x00, 0xC9, 0x80, 0x00, 0xC9, 0x80, 0x00, 0xFF, 0x2F, 0x00};
     EXPECT_EQ(TrackBytes(Write(*mt, 1)), expected);
 }
 
@@ -46,7 +50,11 @@ TEST(MIDIFileWrite, VariableNumbers) {
         uint32_t value;
         Bytes bytes;
     } cases[] = {
-        {0, {0x00}},          {127, {0x7F}}, {128, {0x81, 0x00}}, {200, {0x81, 0x48}}, {0x4000, {0x81, 0x80, 0x00}},
+        {0, {0x00}},
+        {127, {0x7F}},
+        {128, {0x81, 0x00}},
+        {200, {0x81, 0x48}},
+        {0x4000, {0x81, 0x80, 0x00}},
         {0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
     };
     for (const auto& c : cases) {
@@ -63,8 +71,8 @@ TEST(MIDIFileWrite, EventsWithoutBytesGetNoDeltaTime) {
     marker.SetBeatMarker();
     noop.SetNoOp();
     tune.SetTuneRequest();  // no place in a file
-    std::unique_ptr<MIDIMultiTrack> mt(OneTrack({At(0, NoteOn(0, 60, 1)), At(100, marker), At(150, noop),
-                                                 At(160, tune), At(200, NoteOn(0, 60, 0))}));
+    std::unique_ptr<MIDIMultiTrack> mt(OneTrack(
+        {At(0, NoteOn(0, 60, 1)), At(100, marker), At(150, noop), At(160, tune), At(200, NoteOn(0, 60, 0))}));
     const Bytes expected = {0x00, 0x90, 60, 1, 0x81, 0x48, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
     EXPECT_EQ(TrackBytes(Write(*mt, 1)), expected);
 }
@@ -78,11 +86,12 @@ TEST(MIDIFileWrite, MetaAndSystemExclusiveEncodings) {
     MIDIMessage key, end;
     key.SetKeySig(-2, 0);
     end.SetDataEnd();
-    std::unique_ptr<MIDIMultiTrack> mt(
-        OneTrack({At(0, Tempo(500000)), At(0, TimeSig(6, 3)), At(0, key), sysex, At(10, end), At(20, NoteOn(0, 1, 1))}));
-    const Bytes expected = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,       0x00, 0xFF, 0x58, 0x04, 6, 3, 24, 8,
-                            0x00, 0xFF, 0x59, 0x02, 0xFE, 0x00,             0x00, 0xF0, 0x03, 0x7E, 0x01, 0xF7,
-                            0x0A, 0xFF, 0x2F, 0x00};  // the data end closes the track there
+    std::unique_ptr<MIDIMultiTrack> mt(OneTrack({At(0, Tempo(500000)), At(0, TimeSig(6, 3)), At(0, key),
+                                                 sysex, At(10, end), At(20, NoteOn(0, 1, 1))}));
+    const Bytes expected = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x58, 0x04,
+                            6,    3,    24,   8,    0x00, 0xFF, 0x59, 0x02, 0xFE, 0x00, 0x00,
+                            0xF0, 0x03, 0x7E, 0x01, 0xF7, 0x0A, 0xFF, 0x2F, 0x00};  // the data end closes the
+                                                                                    // track there
     EXPECT_EQ(TrackBytes(Write(*mt, 1)), expected);
 }
 
@@ -90,8 +99,8 @@ TEST(MIDIFileWrite, FailuresReportNothingWritten) {
     std::unique_ptr<MIDIMultiTrack> unordered(OneTrack({At(10, NoteOn(0, 60, 1)), At(5, NoteOn(0, 60, 0))}));
     EXPECT_TRUE(Write(*unordered, 1).empty());
     std::unique_ptr<MIDIMultiTrack> fine(OneTrack({At(0, NoteOn(0, 60, 1))}));
-    EXPECT_TRUE(Write(*fine, 2).empty());       // no second track
-    EXPECT_TRUE(Write(*fine, 1, 30).empty());   // the file needs 30 bytes, the buffer holds 29
+    EXPECT_TRUE(Write(*fine, 2).empty());      // no second track
+    EXPECT_TRUE(Write(*fine, 1, 30).empty());  // the file needs 30 bytes, the buffer holds 29
     EXPECT_EQ(Write(*fine, 1, 31).size(), 30u);
 
     char buffer[1024];
@@ -172,7 +181,8 @@ TEST(MIDIFileWrite, ReadWriteReadGivesTheSameEvents) {
         const MIDITrack& a = *song.GetTrack(trk);
         const MIDITrack& b = *read.GetTrack(trk);
         ASSERT_EQ(b.GetNumEvents(), a.GetNumEvents() + 1) << trk;  // plus the end of track
-        for (int i = 0; i < a.GetNumEvents(); ++i) EXPECT_TRUE(*a.GetEvent(i) == *b.GetEvent(i)) << trk << ":" << i;
+        for (int i = 0; i < a.GetNumEvents(); ++i)
+            EXPECT_TRUE(*a.GetEvent(i) == *b.GetEvent(i)) << trk << ":" << i;
         EXPECT_TRUE(b.GetEvent(a.GetNumEvents())->IsDataEnd());
     }
     EXPECT_EQ(Write(read, 3), first);

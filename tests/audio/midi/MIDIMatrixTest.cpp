@@ -18,7 +18,7 @@ TEST(MIDIMatrix, CountsNotesUpAndDown) {
     EXPECT_EQ(m.GetChannelCount(1), 2);
     EXPECT_EQ(m.GetTotalCount(), 3);
     m.Process(NoteOff(1, 60, 0));
-    m.Process(NoteOn(1, 60, 0));  // velocity 0 ends a note too
+    m.Process(NoteOn(1, 60, 0));   // velocity 0 ends a note too
     m.Process(NoteOff(1, 60, 0));  // nothing left to end
     m.Process(NoteOff(3, 70, 0));  // never started
     EXPECT_EQ(m.GetNoteCount(1, 60), 0);

@@ -11,9 +11,9 @@ using namespace tonwell;
 namespace {
 
 struct SetterCase {
-    const char* name;                           // what is set
-    std::function<void(MIDIMessage&)> set;      // the setter call
-    int status, byte1, byte2, length;           // what it must leave
+    const char* name;                       // what is set
+    std::function<void(MIDIMessage&)> set;  // the setter call
+    int status, byte1, byte2, length;       // what it must leave
 };
 
 TEST(MIDIMessage, SettersLeaveStatusDataAndLength) {
@@ -171,14 +171,15 @@ TEST(MIDITimedMessage, CompareEventsOrdersNotesAndTimes) {
         MIDIClockTime tb;
         int expected;
     } cases[] = {
-        {on, 10, off, 5, 1},       {on, 5, off, 10, 2},        {off, 5, on, 5, 2},  {on, 5, off, 5, 1},
-        {zeroOn, 5, on, 5, 2},     {on, 5, otherNote, 5, 0},   {noop, 0, on, 9, 1}, {on, 9, noop, 0, 2},
-        {noop, 0, noop, 0, 0},     {on, 5, on, 5, 0},
+        {on, 10, off, 5, 1},   {on, 5, off, 10, 2},      {off, 5, on, 5, 2},  {on, 5, off, 5, 1},
+        {zeroOn, 5, on, 5, 2}, {on, 5, otherNote, 5, 0}, {noop, 0, on, 9, 1}, {on, 9, noop, 0, 2},
+        {noop, 0, noop, 0, 0}, {on, 5, on, 5, 0},
     };
     for (const Case& c : cases) {
         const MIDITimedMessage a(c.a, c.ta), b(c.b, c.tb);
         EXPECT_EQ(MIDITimedMessage::CompareEvents(a, b), c.expected);
-        EXPECT_EQ(MIDITimedBigMessage::CompareEvents(MIDITimedBigMessage(a), MIDITimedBigMessage(b)), c.expected);
+        EXPECT_EQ(MIDITimedBigMessage::CompareEvents(MIDITimedBigMessage(a), MIDITimedBigMessage(b)),
+                  c.expected);
     }
 }
 

@@ -12,7 +12,8 @@ std::vector<std::vector<int>> Feed(MIDIParser& p, std::initializer_list<int> byt
     std::vector<std::vector<int>> out;
     MIDIMessage m;
     for (int b : bytes)
-        if (p.Parse(static_cast<unsigned char>(b), &m)) out.push_back({m.GetStatus(), m.GetByte1(), m.GetByte2()});
+        if (p.Parse(static_cast<unsigned char>(b), &m))
+            out.push_back({m.GetStatus(), m.GetByte1(), m.GetByte2()});
     return out;
 }
 
@@ -28,7 +29,10 @@ TEST(MIDIParser, ChannelMessagesWithRunningStatus) {
 TEST(MIDIParser, SystemCommonMessagesEndRunningStatus) {
     MIDIParser p;
     const std::vector<std::vector<int>> expected = {
-        {0xF1, 0x35, 0}, {0xF2, 0x7F, 0x01}, {0xF3, 9, 0}, {0xF6, 0, 0},
+        {0xF1, 0x35, 0},
+        {0xF2, 0x7F, 0x01},
+        {0xF3, 9, 0},
+        {0xF6, 0, 0},
     };
     EXPECT_EQ(Feed(p, {0xF1, 0x35, 0x36, 0xF2, 0x7F, 0x01, 0xF3, 9, 0xF6, 0x10, 0xF4, 0x11}), expected);
 }

@@ -15,7 +15,8 @@ TEST(MIDIProcessor, TransposerMovesNotesAndDropsThoseOutOfRange) {
     MIDIProcessorTransposer t;
     t.SetChannelTranspose(0, 12);
     t.SetChannelTranspose(1, -61);
-    MIDITimedBigMessage up = At(0, NoteOn(0, 100, 1)), down = At(0, NoteOff(1, 60, 0)), top = At(0, NoteOn(0, 116, 1));
+    MIDITimedBigMessage up = At(0, NoteOn(0, 100, 1)), down = At(0, NoteOff(1, 60, 0)),
+                        top = At(0, NoteOn(0, 116, 1));
     MIDITimedBigMessage program = At(0, MIDIMessage());
     program.SetProgramChange(1, 60);
     EXPECT_TRUE(t.Process(&up));

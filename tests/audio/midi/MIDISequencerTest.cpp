@@ -196,7 +196,8 @@ TEST(MIDISequencer, PositioningIsSilentAndEndsWithOneNotice) {
     MIDIMultiTrack mt(1);
     mt.SetClksPerBeat(100);
     mt.GetTrack(0)->PutEvent(At(0, Tempo(500000)));
-    for (MIDIClockTime t = 0; t < 1000; t += 50) mt.GetTrack(0)->PutEvent(At(t, NoteOn(0, 60, t % 100 ? 0 : 1)));
+    for (MIDIClockTime t = 0; t < 1000; t += 50)
+        mt.GetTrack(0)->PutEvent(At(t, NoteOn(0, 60, t % 100 ? 0 : 1)));
     RecordingNotifier n;
     MIDISequencer seq(&mt, &n);
     n.events.clear();

@@ -1,4 +1,5 @@
-// Builders shared by the MIDI tests: file bytes, reading them into a multitrack, writing one out.
+// Builders shared by the MIDI tests, fuzz target and benchmark: file bytes, reading them into a multitrack,
+// writing one out.
 #pragma once
 
 #include <cstdlib>
@@ -20,17 +21,34 @@ using Bytes = std::vector<unsigned char>;
 // A track chunk: "MTrk", the length and the event bytes.
 inline Bytes Track(const Bytes& events) {
     const size_t n = events.size();
-    Bytes out = {'M', 'T', 'r', 'k', static_cast<unsigned char>(n >> 24), static_cast<unsigned char>(n >> 16),
-                 static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)};
+    Bytes out = {'M',
+                 'T',
+                 'r',
+                 'k',
+                 static_cast<unsigned char>(n >> 24),
+                 static_cast<unsigned char>(n >> 16),
+                 static_cast<unsigned char>(n >> 8),
+                 static_cast<unsigned char>(n)};
     out.insert(out.end(), events.begin(), events.end());
     return out;
 }
 
 // A whole file: header then the given track chunks.
 inline Bytes File(int format, int ntrks, int division, std::initializer_list<Bytes> chunks) {
-    Bytes out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, static_cast<unsigned char>(format),
-                 static_cast<unsigned char>(ntrks >> 8), static_cast<unsigned char>(ntrks),
-                 static_cast<unsigned char>(division >> 8), static_cast<unsigned char>(division)};
+    Bytes out = {'M',
+                 'T',
+                 'h',
+                 'd',
+                 0,
+                 0,
+                 0,
+                 6,
+                 0,
+                 static_cast<unsigned char>(format),
+                 static_cast<unsigned char>(ntrks >> 8),
+                 static_cast<unsigned char>(ntrks),
+                 static_cast<unsigned char>(division >> 8),
+                 static_cast<unsigned char>(division)};
     for (const Bytes& c : chunks) out.insert(out.end(), c.begin(), c.end());
     return out;
 }
@@ -52,15 +70,20 @@ struct ReadResult {
     int format;         // the header's format as read
 };
 
-// Reads `file` into `mt` the way the game does: a malloc'd block the stream takes over.
-inline ReadResult Read(const Bytes& file, tonwell::MIDIMultiTrack* mt, int bufferSize = 8192) {
-    void* block = std::malloc(file.size() ? file.size() : 1);
-    if (!file.empty()) std::memcpy(block, file.data(), file.size());
-    tonwell::MIDIFileReadStreamBuffer stream(block, file.size());
+// Reads a file into `mt` the way the game does: a malloc'd block the stream takes over.
+inline ReadResult Read(const unsigned char* data, size_t size, tonwell::MIDIMultiTrack* mt,
+                       int bufferSize = 8192) {
+    void* block = std::malloc(size ? size : 1);
+    if (size) std::memcpy(block, data, size);
+    tonwell::MIDIFileReadStreamBuffer stream(block, size);
     RecordingSink sink(mt);
     tonwell::MIDIFileRead reader(&stream, &sink, bufferSize);
     const bool ok = reader.Parse();
     return {ok, sink.error, reader.GetFormat()};
+}
+
+inline ReadResult Read(const Bytes& file, tonwell::MIDIMultiTrack* mt, int bufferSize = 8192) {
+    return Read(file.data(), file.size(), mt, bufferSize);
 }
 
 // Writes the first `ntracks` tracks of `mt`; empty when the writer fails.

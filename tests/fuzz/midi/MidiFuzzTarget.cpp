@@ -1,31 +1,14 @@
 // Fuzz entry of the MIDI library: reads arbitrary bytes into a multitrack, walks it with the sequencer,
 // writes it back and checks that reading the written file gives the same events.
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
 
-#include "midi/MIDIFileRead.h"
-#include "midi/MIDIFileReadMultiTrack.h"
-#include "midi/MIDIFileReadStreamBuffer.h"
-#include "midi/MIDIFileWriteMultiTrack.h"
-#include "midi/MIDIFileWriteStreamBuffer.h"
+#include "MidiTestSupport.h"
 #include "midi/MIDIParser.h"
 #include "midi/MIDISequencer.h"
 
 using namespace tonwell;
 
 namespace {
-
-// Reads bytes the way the game does: a malloc'd copy the stream takes over.
-bool ReadInto(const uint8_t* data, size_t size, MIDIMultiTrack* mt) {
-    void* block = std::malloc(size ? size : 1);
-    if (size) std::memcpy(block, data, size);
-    MIDIFileReadStreamBuffer stream(block, size);
-    MIDIFileReadMultiTrack sink(mt);
-    MIDIFileRead reader(&stream, &sink, 8192);
-    return reader.Parse();
-}
 
 long CountEvents(const MIDIMultiTrack& mt) {
     long n = 0;
@@ -75,12 +58,11 @@ bool SameEvents(const MIDITrack& a, const MIDITrack& b) {
 void RoundTrip(const MIDIMultiTrack& mt, size_t inputSize) {
     for (int i = 0; i < mt.GetNumTracks(); ++i)
         if (mt.GetTrack(i)->GetNumEvents() >= 510 * MIDITrack::kChunkSize) return;  // no room for the end
-    std::vector<char> buffer(4 * inputSize + 1024);
-    MIDIFileWriteStreamBuffer out(buffer.data(), static_cast<int>(buffer.size()));
-    MIDIFileWriteMultiTrack writer(&mt, &out);
-    if (!writer.Write(mt.GetNumTracks(), mt.GetClksPerBeat())) return;  // tracks out of time order
+    const miditest::Bytes written =
+        miditest::Write(mt, mt.GetNumTracks(), static_cast<int>(4 * inputSize + 1024));
+    if (written.empty()) return;  // tracks out of time order
     MIDIMultiTrack again(1);
-    if (!ReadInto(reinterpret_cast<const uint8_t*>(buffer.data()), out.GetSize(), &again)) __builtin_trap();
+    if (!miditest::Read(written, &again).ok) __builtin_trap();
     if (again.GetNumTracks() != mt.GetNumTracks() || again.GetClksPerBeat() != mt.GetClksPerBeat())
         __builtin_trap();
     for (int i = 0; i < mt.GetNumTracks(); ++i)
@@ -98,7 +80,7 @@ void LiveParse(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LiveParse(data, size);
     MIDIMultiTrack mt(1);
-    if (!ReadInto(data, size, &mt)) return 0;
+    if (!miditest::Read(data, size, &mt).ok) return 0;
     Walk(mt);
     Shuffle(mt);
     RoundTrip(mt, size);

@@ -1,24 +1,18 @@
 // Writes the MIDI fuzz target's seed corpus: small valid files, most made by our own writer.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "midi/MIDIFileRead.h"
-#include "midi/MIDIFileReadMultiTrack.h"
-#include "midi/MIDIFileReadStreamBuffer.h"
-#include "midi/MIDIFileWriteMultiTrack.h"
-#include "midi/MIDIFileWriteStreamBuffer.h"
+#include "MidiTestSupport.h"
 
 using namespace tonwell;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using miditest::Bytes;
 
 MIDITimedBigMessage At(MIDIClockTime t, const std::function<void(MIDIMessage&)>& set) {
     MIDIMessage m;
@@ -26,7 +20,9 @@ MIDITimedBigMessage At(MIDIClockTime t, const std::function<void(MIDIMessage&)>&
     return MIDITimedBigMessage(MIDITimedMessage(m, t));
 }
 
-void Put(MIDIMultiTrack& mt, int track, const MIDITimedBigMessage& e) { mt.GetTrack(track)->PutEvent(e); }
+void Put(MIDIMultiTrack& mt, int track, const MIDITimedBigMessage& e) {
+    mt.GetTrack(track)->PutEvent(e);
+}
 
 void PutSysEx(MIDIMultiTrack& mt, int track, MIDIClockTime t, unsigned char status, const Bytes& data) {
     MIDITimedBigMessage e = At(t, [&](MIDIMessage& m) { m.SetSysEx(status); });
@@ -45,11 +41,7 @@ void Notes(MIDIMultiTrack& mt, int track, int ch, int count, MIDIClockTime step)
 }
 
 Bytes Encode(const MIDIMultiTrack& mt) {
-    std::vector<char> buffer(1 << 16);
-    MIDIFileWriteStreamBuffer out(buffer.data(), static_cast<int>(buffer.size()));
-    MIDIFileWriteMultiTrack writer(&mt, &out);
-    if (!writer.Write(mt.GetNumTracks(), mt.GetClksPerBeat())) return {};
-    return Bytes(buffer.begin(), buffer.begin() + out.GetSize());
+    return miditest::Write(mt, mt.GetNumTracks());
 }
 
 Bytes OneNote() {
@@ -135,23 +127,12 @@ Bytes EmptyTracks() {
 // Bytes our writer never makes: junk before the header and running status after a meta event.
 Bytes HandMade() {
     Bytes file(7, 0x4D);
-    const Bytes smf = {'M', 'T', 'h', 'd', 0, 0, 0, 8, 0, 0, 0, 1, 0, 96, 0xAA, 0xBB,
-                       'M', 'T', 'r', 'k', 0, 0, 0, 16,
-                       0x00, 0xFF, 0x01, 0x01, 'a', 0x00, 0x01, 0x01, 'b',  // second text by running status
+    const Bytes smf = {'M',  'T',  'h',  'd',  0,    0,    0,    8,    0,   0, 0, 1,
+                       0,    96,   0xAA, 0xBB, 'M',  'T',  'r',  'k',  0,   0, 0, 16,
+                       0x00, 0xFF, 0x01, 0x01, 'a',  0x00, 0x01, 0x01, 'b',  // second text by running status
                        0x00, 0x90, 0x3C, 0x40, 0x60, 0x3C, 0x00};
     file.insert(file.end(), smf.begin(), smf.end());
     return file;
-}
-
-// Seeds must be files the reader takes whole.
-bool Parses(const Bytes& file) {
-    void* block = std::malloc(file.size());
-    std::memcpy(block, file.data(), file.size());
-    MIDIFileReadStreamBuffer stream(block, file.size());
-    MIDIMultiTrack mt;
-    MIDIFileReadMultiTrack sink(&mt);
-    MIDIFileRead reader(&stream, &sink);
-    return reader.Parse();
 }
 
 }  // namespace
@@ -176,7 +157,8 @@ int main(int argc, char** argv) {
         {"hand_made", HandMade()},
     };
     for (const auto& [name, bytes] : seeds) {
-        if (bytes.empty() || !Parses(bytes)) {
+        MIDIMultiTrack check;
+        if (bytes.empty() || !miditest::Read(bytes, &check).ok) {  // seeds must be whole files
             std::fprintf(stderr, "seed %s is not a valid file\n", name);
             return 1;
         }
