@@ -3,7 +3,9 @@
 
 #include <memory>
 
+#include "AppContext.h"
 #include "GameApplication.h"
+#include "SceneManager.h"
 #include "activity/Activity.h"
 #include "stage/Director.h"
 #include "stage/GLState.h"
@@ -53,4 +55,12 @@ void melvarinSurfaceCreated(int width, int height) {
         launch(width, height);
     else
         reloadGL();
+}
+
+void melvarinSetLaunchScene(std::function<stage::Scene*()> factory) {
+    SceneManager::setLaunchSceneFactory(std::move(factory));
+}
+
+void melvarinOpenMidi(const std::string& path) {
+    AppContext::sharedContext()->openMidiFile(path.c_str());
 }

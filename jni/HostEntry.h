@@ -1,8 +1,12 @@
 // The library's start-up as the desktop host calls it: what the Java side does, as plain C++.
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace stage {
 class GLView;
+class Scene;
 }
 namespace activity {
 class Activity;
@@ -15,3 +19,7 @@ void melvarinHostStart(stage::GLView* view, activity::Activity* activity);
 // it sizes the view and launches the app; later (a new GL context) it reloads the GL resources and
 // posts "event_come_to_foreground".
 void melvarinSurfaceCreated(int width, int height);
+// Sets the scene the launch shows until the game's start menu exists (null: the plain one).
+void melvarinSetLaunchScene(std::function<stage::Scene*()> factory);
+// A MIDI file handed in from outside (drag-and-drop, --midi), as the Java side's browser answers.
+void melvarinOpenMidi(const std::string& path);

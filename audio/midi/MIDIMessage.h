@@ -69,6 +69,7 @@ public:
     // Same kind, status and the data bytes the message's length covers.
     bool operator==(const MIDIMessage& o) const;
 
+    // Raw fields and their names by message type.
     Kind GetKind() const { return kind; }
     unsigned char GetStatus() const { return status; }
     unsigned char GetType() const { return status & 0xF0; }
@@ -89,6 +90,7 @@ public:
     // Meta data byte i (0-4), held in byte2..byte6.
     unsigned char GetMetaData(int i) const;
 
+    // Message tests: false for markers and no-operations, except the marker tests themselves.
     bool IsOrdinary() const { return kind == ORDINARY; }
     bool IsNoteOn() const { return IsOrdinary() && GetType() == NOTE_ON; }
     bool IsNoteOff() const { return IsOrdinary() && GetType() == NOTE_OFF; }
@@ -137,6 +139,7 @@ public:
     // Pan position -1..1.
     double GetPan() const { return ((byte2 == 127 ? 128 : byte2) - 64) / 64.0; }
 
+    // Field setters: they change only the named bytes.
     void SetStatus(unsigned char s) { status = s; }
     void SetChannel(unsigned char ch) { status = (status & 0xF0) | (ch & 0x0F); }
     void SetType(unsigned char t) { status = (t & 0xF0) | (status & 0x0F); }
@@ -152,6 +155,7 @@ public:
     void SetMetaData(int i, unsigned char b);
     void SetMetaLength(unsigned char n) { metaLength = n > 5 ? 5 : n; }
 
+    // Message setters: each clears the message first (an ordinary message), then sets its bytes.
     void SetNoteOn(unsigned char ch, unsigned char note, unsigned char vel);
     void SetNoteOff(unsigned char ch, unsigned char note, unsigned char vel);
     void SetPolyPressure(unsigned char ch, unsigned char note, unsigned char pres);

@@ -21,7 +21,8 @@ constexpr int kRate = 44100, kBlock = 256, kStep = 64;
 constexpr int kCreateRounds = 2000;  // createSound + playSound pairs timed per clip size
 constexpr int kLoadSeconds = 60;     // audio mixed for the load figures
 constexpr int kLoadClips = 16, kLoadStreams = 16;
-constexpr int kLoadRepeats = 3;      // interleaved runs of each load figure; the least is kept (a busy machine only adds)
+constexpr int kLoadRepeats =
+    3;  // interleaved runs of each load figure; the least is kept (a busy machine only adds)
 
 double threadSeconds() {
     timespec t;
@@ -53,8 +54,24 @@ std::vector<uint8_t> chordClip(int notes, int program, uint32_t clocks, int repe
     put16(file, 105);
     for (int i = 0; i < notes; ++i) {
         uint8_t channel = uint8_t(i < 9 ? i : i + 1), note = uint8_t(48 + 3 * i);
-        std::vector<uint8_t> t = {0, 0xFF, 0x58, 4, 4, 2, 24, 8, 0, 0xFF, 0x51, 3, 0x03, 0x0D, 0x40,
-                                  0, uint8_t(0xC0 | channel), uint8_t(program)};
+        std::vector<uint8_t> t = {0,
+                                  0xFF,
+                                  0x58,
+                                  4,
+                                  4,
+                                  2,
+                                  24,
+                                  8,
+                                  0,
+                                  0xFF,
+                                  0x51,
+                                  3,
+                                  0x03,
+                                  0x0D,
+                                  0x40,
+                                  0,
+                                  uint8_t(0xC0 | channel),
+                                  uint8_t(program)};
         for (int r = 0; r < repeats; ++r) {
             t.insert(t.end(), {0, uint8_t(0x90 | channel), note, 100});
             putVarLen(t, clocks);
@@ -83,7 +100,8 @@ FMOD::Sound* createClip(FMOD::System* system, const std::vector<uint8_t>& bytes)
     info.dlsname = kBankPath;
     info.suggestedsoundtype = FMOD_SOUND_TYPE_MIDI;
     FMOD::Sound* sound = nullptr;
-    system->createSound(reinterpret_cast<const char*>(bytes.data()), FMOD_OPENMEMORY | FMOD_SOFTWARE, &info, &sound);
+    system->createSound(reinterpret_cast<const char*>(bytes.data()), FMOD_OPENMEMORY | FMOD_SOFTWARE, &info,
+                        &sound);
     return sound;
 }
 
@@ -98,7 +116,8 @@ void createAndPlayCost(int notes, double& mean, double& p99) {
         auto start = std::chrono::steady_clock::now();
         FMOD::Sound* sound = createClip(system, bytes);
         system->playSound(FMOD_CHANNEL_FREE, sound, false, nullptr);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         system->mix(block.data(), kBlock);
         sound->release();
         system->update();
@@ -190,10 +209,12 @@ FMOD_RESULT F_CALLBACK seekTone(FMOD_SOUND* sound, int, unsigned int position, F
 double ourLoad(const std::vector<std::vector<uint8_t>>& clips, bool withStreams) {
     FMOD::System* system = offlineSystem();
     std::vector<ToneSource> tones(kLoadStreams);
-    for (const auto& bytes : clips) system->playSound(FMOD_CHANNEL_FREE, createClip(system, bytes), false, nullptr);
+    for (const auto& bytes : clips)
+        system->playSound(FMOD_CHANNEL_FREE, createClip(system, bytes), false, nullptr);
     for (int i = 0; withStreams && i < kLoadStreams; ++i) {
         int rate = int(44100 * std::pow(2.0, (i - 8) / 4.0));  // two octaves down to two up
-        for (int f = 0; f < rate; ++f) tones[size_t(i)].pcm.push_back(int16_t(8000 * std::sin(2 * std::numbers::pi * 440 * f / 44100)));
+        for (int f = 0; f < rate; ++f)
+            tones[size_t(i)].pcm.push_back(int16_t(8000 * std::sin(2 * std::numbers::pi * 440 * f / 44100)));
         FMOD_CREATESOUNDEXINFO info{};
         info.cbsize = sizeof(info);
         info.length = unsigned(rate) * 2 * (kLoadSeconds + 4);
@@ -291,7 +312,8 @@ int main() {
         std::snprintf(b, sizeof b, "%.2f %%", 100 * peer / kLoadSeconds);
         std::printf("%-52s %12s %14s %14s\n", label, a, b, "-");
         std::snprintf(a, sizeof a, "%.2f", full / peer);
-        std::printf("%-52s %12s %14s %14s\n", "  overhead: ours (clips + streams) / FluidSynth", a, "-", "<= 1.3");
+        std::printf("%-52s %12s %14s %14s\n", "  overhead: ours (clips + streams) / FluidSynth", a, "-",
+                    "<= 1.3");
         std::snprintf(a, sizeof a, "%.2f", clipsOnly / peer);
         std::printf("%-52s %12s %14s %14s\n", "  overhead: ours (clips only) / FluidSynth", a, "-", "-");
     }

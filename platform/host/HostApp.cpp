@@ -72,16 +72,15 @@ void tearDown(const HostScript& script) {
     stage::TextureCache::shared()->removeAllTextures();
 }
 
-int runHeadless(const HostOptions& options, HostScript& script, const std::function<void()>& startScene) {
+int runHeadless(const HostOptions& options, HostScript& script, const StartFunction& start) {
     stage::EglGLView view(options.width, options.height);
     if (!view.isValid()) {
         std::fprintf(stderr, "melvarin: no headless EGL context (is Mesa installed?)\n");
         return 1;
     }
     stage::Director* director = stage::Director::shared();
-    director->setOpenGLView(&view);
     EngineInput input([&view] { return view.getFrameSize(); });
-    startScene();
+    start(view);
     unsigned frames = options.frames > 0 ? unsigned(options.frames) : script.lastFrame() + 1;
     bool ok = true;
     for (unsigned frame = 0; frame < frames && !director->isEnded(); ++frame)
@@ -103,11 +102,14 @@ void handleWindowEvent(const SDL_WindowEvent& event, SdlInput& input) {
 }
 
 // Handles pending SDL events; false when the window was closed.
-bool pollEvents(SdlInput& input) {
+bool pollEvents(SdlInput& input, const FileFunction& fileDropped) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) return false;
-        if (event.type == SDL_WINDOWEVENT)
+        if (event.type == SDL_DROPFILE) {
+            if (fileDropped) fileDropped(event.drop.file);
+            SDL_free(event.drop.file);
+        } else if (event.type == SDL_WINDOWEVENT)
             handleWindowEvent(event.window, input);
         else
             input.handle(event);
@@ -115,14 +117,14 @@ bool pollEvents(SdlInput& input) {
     return true;
 }
 
-int runWindow(const HostOptions& options, HostScript& script, const std::function<void()>& startScene) {
+int runWindow(const HostOptions& options, HostScript& script, const StartFunction& start,
+              const FileFunction& fileDropped) {
     stage::SdlGLView view("Melvarin", options.width, options.height);
     if (!view.isValid()) {
         std::fprintf(stderr, "melvarin: cannot open a window (%s); try --headless\n", SDL_GetError());
         return 1;
     }
     stage::Director* director = stage::Director::shared();
-    director->setOpenGLView(&view);
     auto windowSize = [&view] {
         int width = 0, height = 0;
         SDL_GetWindowSize(view.window(), &width, &height);
@@ -130,12 +132,12 @@ int runWindow(const HostOptions& options, HostScript& script, const std::functio
     };
     EngineInput engineInput(windowSize);
     SdlInput sdlInput(engineInput, windowSize);
-    startScene();
+    start(view);
     bool ok = true;
     auto next = std::chrono::steady_clock::now();
     for (unsigned frame = 0;
          !director->isEnded() && (options.frames == 0 || frame < unsigned(options.frames)); ++frame) {
-        if (!pollEvents(sdlInput)) break;
+        if (!pollEvents(sdlInput, fileDropped)) break;
         ok = runFrame(frame, script, engineInput, view, [director] { director->mainLoop(); }) && ok;
         // Sleep out the rest of the frame; after a slow frame start afresh rather than rush to catch up.
         next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -153,13 +155,12 @@ int runWindow(const HostOptions& options, HostScript& script, const std::functio
 
 }  // namespace
 
-int runHost(const HostOptions& options, const std::function<void()>& startScene) {
+int runHost(const HostOptions& options, const StartFunction& start, const FileFunction& fileDropped) {
     configureFiles(options);
     HostScript script;
     if (!options.script.empty() && !loadScript(options.script, script)) return 2;
     stage::Director::shared()->setAnimationInterval(1.0 / 60);
-    return options.headless ? runHeadless(options, script, startScene)
-                            : runWindow(options, script, startScene);
+    return options.headless ? runHeadless(options, script, start) : runWindow(options, script, start, fileDropped);
 }
 
 }  // namespace host

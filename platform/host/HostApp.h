@@ -2,13 +2,23 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "HostOptions.h"
 
+namespace stage {
+class GLView;
+}
+
 namespace host {
 
-// Sets up files, the view and the director, calls startScene, runs the loop and tears down.
+// Starts the program on a ready view: hands the view to the director and runs the first scene.
+using StartFunction = std::function<void(stage::GLView& view)>;
+// Receives the path of a file dropped on the window.
+using FileFunction = std::function<void(const std::string& path)>;
+
+// Sets up files and the view, calls start, runs the loop and tears down.
 // Answers the process exit code: 0, 1 when the view or a screenshot failed, 2 for a bad script.
-int runHost(const HostOptions& options, const std::function<void()>& startScene);
+int runHost(const HostOptions& options, const StartFunction& start, const FileFunction& fileDropped = {});
 
 }  // namespace host

@@ -108,13 +108,13 @@ private:
 
 }  // namespace
 
-void runHostScene() {
+stage::Scene* createHostScene() {
     TestPictures pictures;
     if (!writeTestPictures(stage::FileUtils::shared()->getWritablePath(), pictures))
         std::fprintf(stderr, "melvarin: cannot write the test pictures\n");
     stage::Scene* scene = stage::Scene::create();
     scene->addChild(TestLayer::create(pictures));
-    stage::Director::shared()->runWithScene(scene);
+    return scene;
 }
 
 }  // namespace host

@@ -1,10 +1,32 @@
-// The desktop program: parses the options and runs the host with its first scene.
+// The desktop program: parses the options and starts the game library as the Java side would.
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 
 #include "HostApp.h"
+#include "HostEntry.h"
 #include "HostOptions.h"
 #include "TestScene.h"
+#include "activity/DesktopActivity.h"
+#include "stage/FileUtils.h"
+
+namespace {
+
+// The game reads its sound bank only from the writable directory: put the shipped one there once.
+void installSoundBank() {
+    stage::FileUtils* files = stage::FileUtils::shared();
+    const std::string target = files->getWritablePath() + "qelimg.tad";
+    if (files->isFileExist(target)) return;
+    const std::string source = files->fullPathForFilename("qelimg.tad");
+    std::error_code error;
+    if (source == "qelimg.tad" || !std::filesystem::copy_file(source, target, error))
+        std::fprintf(stderr, "melvarin: no sound bank installed (%s)\n",
+                     error ? error.message().c_str() : "qelimg.tad is not among the assets");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     host::HostOptions options;
@@ -17,6 +39,19 @@ int main(int argc, char** argv) {
         std::fputs(host::hostUsage(), stdout);
         return 0;
     }
-    // The game's start menu takes this place once it exists.
-    return host::runHost(options, host::runHostScene);
+    std::unique_ptr<activity::DesktopActivity> desktop;
+    auto start = [&](stage::GLView& view) {
+        installSoundBank();
+        desktop = std::make_unique<activity::DesktopActivity>(stage::FileUtils::shared()->getWritablePath(),
+                                                              options.lang);
+        desktop->setFileHandler(melvarinOpenMidi);
+        // The game's start menu takes this place once it exists.
+        melvarinSetLaunchScene(host::createHostScene);
+        melvarinHostStart(&view, desktop.get());
+        if (!options.midi.empty()) desktop->fileChosen(options.midi);
+    };
+    auto dropped = [&](const std::string& path) {
+        if (desktop) desktop->fileChosen(path);
+    };
+    return host::runHost(options, start, dropped);
 }

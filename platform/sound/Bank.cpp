@@ -103,7 +103,8 @@ bool Bank::sounding(const int* channels, int count) {
     fluid_synth_get_voicelist(synth_, voices_.data(), int(voices_.size()), -1);
     for (fluid_voice_t* voice : voices_) {
         if (!voice) return false;  // the list ends here
-        if (std::find(channels, channels + count, fluid_voice_get_channel(voice)) != channels + count) return true;
+        if (std::find(channels, channels + count, fluid_voice_get_channel(voice)) != channels + count)
+            return true;
     }
     return false;
 }

@@ -1,12 +1,12 @@
 // One sound bank loaded into one FluidSynth synth, whose MIDI channels the playing clips share.
 #pragma once
 
+#include <fluidsynth.h>
+
 #include <bitset>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <fluidsynth.h>
 
 #include "Common.h"
 #include "MidiClip.h"
@@ -53,13 +53,13 @@ public:
 private:
     Bank() = default;
 
-    std::string path_;                         // file the bank came from
-    fluid_settings_t* settings_ = nullptr;     // the synth's settings, owned
-    fluid_synth_t* synth_ = nullptr;           // the synth, owned
-    std::bitset<kSynthChannels> taken_;        // synth channels some clip holds
-    std::vector<fluid_voice_t*> voices_;       // scratch for the synth's voice list (sized at load)
-    float left_[kBlockFrames] = {};            // left samples of the block being rendered
-    float right_[kBlockFrames] = {};           // right samples of the block being rendered
+    std::string path_;                      // file the bank came from
+    fluid_settings_t* settings_ = nullptr;  // the synth's settings, owned
+    fluid_synth_t* synth_ = nullptr;        // the synth, owned
+    std::bitset<kSynthChannels> taken_;     // synth channels some clip holds
+    std::vector<fluid_voice_t*> voices_;    // scratch for the synth's voice list (sized at load)
+    float left_[kBlockFrames] = {};         // left samples of the block being rendered
+    float right_[kBlockFrames] = {};        // right samples of the block being rendered
 };
 
 }  // namespace FMOD

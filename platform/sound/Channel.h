@@ -1,4 +1,5 @@
-// A handle to one play of a sound; every call on a play that ended or was stolen answers FMOD_ERR_INVALID_HANDLE.
+// A handle to one play of a sound; every call on a play that ended or was stolen answers
+// FMOD_ERR_INVALID_HANDLE.
 #pragma once
 
 #include <cstdint>

@@ -8,8 +8,9 @@
 namespace FMOD {
 namespace {
 
-constexpr int kDrumChannel = 9;                 // the General MIDI percussion channel
-constexpr uint64_t kMaxTailFrames = 2 * kMixRate;  // a note never released is cut this long after the last event
+constexpr int kDrumChannel = 9;  // the General MIDI percussion channel
+constexpr uint64_t kMaxTailFrames =
+    2 * kMixRate;  // a note never released is cut this long after the last event
 
 }  // namespace
 

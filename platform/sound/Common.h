@@ -69,21 +69,22 @@ enum FMOD_CHANNELINDEX {
 struct FMOD_SOUND;
 
 // Fills data with datalen bytes of PCM; called on the mixing thread. Any result but FMOD_OK ends the stream.
-typedef FMOD_RESULT(F_CALLBACK* FMOD_SOUND_PCMREADCALLBACK)(FMOD_SOUND* sound, void* data, unsigned int datalen);
+typedef FMOD_RESULT(F_CALLBACK* FMOD_SOUND_PCMREADCALLBACK)(FMOD_SOUND* sound, void* data,
+                                                            unsigned int datalen);
 
 // Moves the read position to position (in postype units); called on the mixing thread.
-typedef FMOD_RESULT(F_CALLBACK* FMOD_SOUND_PCMSETPOSCALLBACK)(FMOD_SOUND* sound, int subsound, unsigned int position,
-                                                              FMOD_TIMEUNIT postype);
+typedef FMOD_RESULT(F_CALLBACK* FMOD_SOUND_PCMSETPOSCALLBACK)(FMOD_SOUND* sound, int subsound,
+                                                              unsigned int position, FMOD_TIMEUNIT postype);
 
 // Extra information for createSound and createStream; zero what you do not set.
 struct FMOD_CREATESOUNDEXINFO {
-    int cbsize;                                      // size of this record as the caller knows it; must be set
-    unsigned int length;                             // bytes of MIDI data, or bytes a stream plays in all
-    int numchannels;                                 // stream: 1 (mono) or 2 (stereo)
-    int defaultfrequency;                            // stream: frames per second the PCM plays at
-    FMOD_SOUND_FORMAT format;                        // stream: FMOD_SOUND_FORMAT_PCM16
-    unsigned int decodebuffersize;                   // stream: accepted and unused (reads come in small chunks)
-    FMOD_SOUND_PCMREADCALLBACK pcmreadcallback;      // stream: delivers PCM
+    int cbsize;                                  // size of this record as the caller knows it; must be set
+    unsigned int length;                         // bytes of MIDI data, or bytes a stream plays in all
+    int numchannels;                             // stream: 1 (mono) or 2 (stereo)
+    int defaultfrequency;                        // stream: frames per second the PCM plays at
+    FMOD_SOUND_FORMAT format;                    // stream: FMOD_SOUND_FORMAT_PCM16
+    unsigned int decodebuffersize;               // stream: accepted and unused (reads come in small chunks)
+    FMOD_SOUND_PCMREADCALLBACK pcmreadcallback;  // stream: delivers PCM
     FMOD_SOUND_PCMSETPOSCALLBACK pcmsetposcallback;  // stream: told position 0 before each play's first read
     const char* dlsname;                             // MIDI: path of the SF2 or DLS bank that renders it
     void* userdata;                                  // handed back by Sound::getUserData

@@ -3,8 +3,12 @@
 
 namespace FMOD {
 
-FMOD_RESULT DSP::setParameter(int, float) { return FMOD_ERR_UNSUPPORTED; }
+FMOD_RESULT DSP::setParameter(int, float) {
+    return FMOD_ERR_UNSUPPORTED;
+}
 
-FMOD_RESULT DSP::release() { return FMOD_ERR_UNSUPPORTED; }
+FMOD_RESULT DSP::release() {
+    return FMOD_ERR_UNSUPPORTED;
+}
 
 }  // namespace FMOD

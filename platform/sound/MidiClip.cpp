@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint32_t kChunkHeader = 0x4D546864;  // "MThd"
 constexpr uint32_t kChunkTrack = 0x4D54726B;   // "MTrk"
-constexpr double kDefaultTempo = 500000.0;      // µs per quarter note until a tempo event says otherwise
+constexpr double kDefaultTempo = 500000.0;     // µs per quarter note until a tempo event says otherwise
 
 // A channel message or a tempo change at its tick, before tempo is applied.
 struct TickEvent {
@@ -78,7 +78,9 @@ private:
     size_t pos_ = 0;       // next byte to read
 };
 
-bool isKept(uint8_t type) { return type == 0x80 || type == 0x90 || type == 0xB0 || type == 0xC0 || type == 0xE0; }
+bool isKept(uint8_t type) {
+    return type == 0x80 || type == 0x90 || type == 0xB0 || type == 0xC0 || type == 0xE0;
+}
 
 // A channel message's data bytes; they must be below 128, else the stream is not MIDI.
 bool readMessage(Reader& r, uint8_t status, uint64_t tick, std::vector<TickEvent>& out) {
@@ -146,7 +148,8 @@ std::unique_ptr<MidiClip> MidiClip::parse(const uint8_t* data, size_t size) {
     if (!data) return nullptr;
     Reader r(data, size);
     uint32_t id, length, format, tracks, division;
-    if (!r.bigEndian(4, id) || id != kChunkHeader || !r.bigEndian(4, length) || length < 6 || !r.has(length)) {
+    if (!r.bigEndian(4, id) || id != kChunkHeader || !r.bigEndian(4, length) || length < 6 ||
+        !r.has(length)) {
         return nullptr;
     }
     Reader header = r.take(length);

@@ -19,7 +19,8 @@ bool Mixer::post(const MixerCommand& command) {
 void Mixer::publishControl(int slot, uint32_t generation) {
     // A volume in 0-1 has its sign bit clear, which leaves bit 31 to the pause flag.
     Slot& s = slots_[slot];
-    uint64_t bits = uint64_t(generation) << 32 | uint64_t(s.pausedSet) << 31 | std::bit_cast<uint32_t>(s.volume);
+    uint64_t bits =
+        uint64_t(generation) << 32 | uint64_t(s.pausedSet) << 31 | std::bit_cast<uint32_t>(s.volume);
     s.control.store(bits, std::memory_order_release);
 }
 

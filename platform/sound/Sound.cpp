@@ -14,7 +14,9 @@ Sound::Sound(System* system, const StreamFormat& stream, void* userData)
 
 Sound::~Sound() = default;
 
-FMOD_RESULT Sound::release() { return system_->releaseSound(this); }
+FMOD_RESULT Sound::release() {
+    return system_->releaseSound(this);
+}
 
 FMOD_RESULT Sound::setMode(FMOD_MODE mode) {
     return mode & ~(FMOD_LOOP_OFF | FMOD_2D | FMOD_SOFTWARE) ? FMOD_ERR_UNSUPPORTED : FMOD_OK;

@@ -45,12 +45,12 @@ private:
     Sound(System* system, const StreamFormat& stream, void* userData);
     ~Sound();
 
-    System* system_;                   // the system that made the sound
-    std::unique_ptr<MidiClip> clip_;   // the parsed MIDI data, null for a stream
-    Bank* bank_ = nullptr;             // the clip's bank, owned by the system
-    StreamFormat stream_;              // the stream's description, empty for a clip
-    void* userData_;                   // handed back by getUserData
-    CallbackGate gate_;                // closed by release
+    System* system_;                  // the system that made the sound
+    std::unique_ptr<MidiClip> clip_;  // the parsed MIDI data, null for a stream
+    Bank* bank_ = nullptr;            // the clip's bank, owned by the system
+    StreamFormat stream_;             // the stream's description, empty for a clip
+    void* userData_;                  // handed back by getUserData
+    CallbackGate gate_;               // closed by release
 };
 
 }  // namespace FMOD

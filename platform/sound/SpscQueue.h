@@ -32,9 +32,9 @@ public:
     }
 
 private:
-    std::array<T, N> items_{};          // the ring's storage
-    std::atomic<uint64_t> head_{0};     // count of items popped
-    std::atomic<uint64_t> tail_{0};     // count of items pushed
+    std::array<T, N> items_{};       // the ring's storage
+    std::atomic<uint64_t> head_{0};  // count of items popped
+    std::atomic<uint64_t> tail_{0};  // count of items pushed
 };
 
 }  // namespace FMOD

@@ -35,18 +35,18 @@ private:
     // Asks the read callback for the next chunk; false when there is nothing more.
     bool refill();
 
-    StreamFormat format_;                    // the stream's PCM and callbacks
-    FMOD_SOUND* handle_ = nullptr;           // the sound, as the callbacks see it
-    CallbackGate* gate_ = nullptr;           // closed when the sound is released
-    int16_t chunk_[kChunkFrames * 2] = {};   // PCM of the last read
-    int chunkFrames_ = 0;                    // frames in chunk_
-    int chunkPos_ = 0;                       // next frame of chunk_ to use
-    uint64_t requested_ = 0;                 // frames asked of the callback so far
-    uint64_t index_ = 0;                     // source frame under a_
-    double step_ = 0.0;                      // source frames per output frame
-    double phase_ = 0.0;                     // position between a_ and b_ (0 to 1)
-    float a_[2] = {};                        // source frame at index_
-    float b_[2] = {};                        // source frame after it
+    StreamFormat format_;                   // the stream's PCM and callbacks
+    FMOD_SOUND* handle_ = nullptr;          // the sound, as the callbacks see it
+    CallbackGate* gate_ = nullptr;          // closed when the sound is released
+    int16_t chunk_[kChunkFrames * 2] = {};  // PCM of the last read
+    int chunkFrames_ = 0;                   // frames in chunk_
+    int chunkPos_ = 0;                      // next frame of chunk_ to use
+    uint64_t requested_ = 0;                // frames asked of the callback so far
+    uint64_t index_ = 0;                    // source frame under a_
+    double step_ = 0.0;                     // source frames per output frame
+    double phase_ = 0.0;                    // position between a_ and b_ (0 to 1)
+    float a_[2] = {};                       // source frame at index_
+    float b_[2] = {};                       // source frame after it
 };
 
 }  // namespace FMOD

@@ -168,7 +168,8 @@ FMOD_RESULT System::stopChannel(int slot, uint32_t generation) {
     return FMOD_OK;
 }
 
-FMOD_RESULT System::channelPosition(int slot, uint32_t generation, unsigned int* position, FMOD_TIMEUNIT unit) {
+FMOD_RESULT System::channelPosition(int slot, uint32_t generation, unsigned int* position,
+                                    FMOD_TIMEUNIT unit) {
     if (!channels_->live(slot, generation, *mixer_)) return FMOD_ERR_INVALID_HANDLE;
     if (!position || unit != FMOD_TIMEUNIT_MS) return FMOD_ERR_INVALID_PARAM;
     *position = mixer_->positionMs(slot, generation);

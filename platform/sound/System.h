@@ -31,7 +31,8 @@ public:
     FMOD_RESULT release();
 
     // A MIDI clip from memory (FMOD_OPENMEMORY, exinfo's length and dlsname); the bytes are copied.
-    FMOD_RESULT createSound(const char* name_or_data, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, Sound** sound);
+    FMOD_RESULT createSound(const char* name_or_data, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo,
+                            Sound** sound);
 
     // A stream fed by exinfo's callbacks (FMOD_OPENUSER): 16-bit PCM, 1 or 2 channels, at its own rate.
     FMOD_RESULT createStream(const char* name_or_data, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo,
@@ -64,13 +65,14 @@ private:
     Sound* keep(Sound* sound);
     void collect();
 
-    bool offline_ = false;                             // no device: the caller pulls with mix
-    std::unique_ptr<Mixer> mixer_;                     // null until init
-    std::unique_ptr<ChannelTable> channels_;           // the main thread's view of the slots
-    std::unique_ptr<SdlOutput> output_;                // the device, when not offline
-    std::vector<std::unique_ptr<Bank>> banks_;         // one a bank path, loaded on first use
-    std::vector<Sound*> sounds_;                       // sounds not yet released (owned)
-    std::vector<std::pair<uint64_t, Sound*>> released_;  // released sounds and the command count that frees them
+    bool offline_ = false;                      // no device: the caller pulls with mix
+    std::unique_ptr<Mixer> mixer_;              // null until init
+    std::unique_ptr<ChannelTable> channels_;    // the main thread's view of the slots
+    std::unique_ptr<SdlOutput> output_;         // the device, when not offline
+    std::vector<std::unique_ptr<Bank>> banks_;  // one a bank path, loaded on first use
+    std::vector<Sound*> sounds_;                // sounds not yet released (owned)
+    std::vector<std::pair<uint64_t, Sound*>>
+        released_;  // released sounds and the command count that frees them
 };
 
 }  // namespace FMOD

@@ -27,7 +27,8 @@ class ScrollView : public Layer {
 public:
     // A scroll view of viewSize over container (null: an empty node of the view's size).
     static ScrollView* create(const Size& viewSize, Node* container = nullptr);
-    bool initWithViewSize(const Size& viewSize, Node* container = nullptr);
+    using Layer::init;
+    bool init(const Size& viewSize, Node* container);
 
     const Size& getViewSize() const { return viewSize_; }
     Node* getContainer() const { return container_.get(); }
@@ -52,8 +53,6 @@ public:
     // the touch ends to have the end count as a tap.
     bool isTouchMoved() const { return touchMoved_; }
     void setTouchMoved(bool moved) { touchMoved_ = moved; }
-    // True while a finger holds the content.
-    bool isDragging() const { return dragging_; }
 
     void registerWithTouchDispatcher() override;
     // Claims one touch at a time that begins inside the visible view rectangle.
@@ -62,7 +61,7 @@ public:
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
     void onExit() override;
-    // Draws the children clipped to the view rectangle (GL views only).
+    // Draws the children clipped to the view rectangle (when a GL context exists).
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 
 protected:
@@ -78,7 +77,8 @@ protected:
 
 private:
     void moveContainer(const Vec2& offset);
-    void releaseTouch();
+    void endDrag();
+    void springBack();
     void startTicking();
     void tick(float dt);
     void glide(float dt);

@@ -25,7 +25,9 @@ protected:
 };
 
 // A level as it comes back through 16-bit PCM.
-float pcm(double level) { return float(std::lround(level * 32767)) / 32768; }
+float pcm(double level) {
+    return float(std::lround(level * 32767)) / 32768;
+}
 
 const float kLevel = pcm(0.5);
 
@@ -77,7 +79,8 @@ TEST_F(ChannelTest, The33rdPlayStealsTheOldest) {
     channels.push_back(playLevel(0.02));
     unsigned ms;
     EXPECT_EQ(channels[0]->getPosition(&ms, FMOD_TIMEUNIT_MS), FMOD_ERR_INVALID_HANDLE);
-    for (size_t i = 1; i < channels.size(); ++i) EXPECT_EQ(channels[i]->getPosition(&ms, FMOD_TIMEUNIT_MS), FMOD_OK);
+    for (size_t i = 1; i < channels.size(); ++i)
+        EXPECT_EQ(channels[i]->getPosition(&ms, FMOD_TIMEUNIT_MS), FMOD_OK);
     EXPECT_NEAR(block().back(), 31 * pcm(0.01) + pcm(0.02), 1e-5f);
     // A slot freed by a stop is taken before any busy one.
     channels[5]->stop();

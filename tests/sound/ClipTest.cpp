@@ -141,7 +141,8 @@ TEST_F(ClipTest, ChordsBeyondTheSynthsChannelsTakeTheOldestClipsChannels) {
     fmod.mix(kBlock);
     unsigned ms;
     EXPECT_EQ(channels[0]->getPosition(&ms, FMOD_TIMEUNIT_MS), FMOD_ERR_INVALID_HANDLE);
-    for (int i = 1; i < 18; ++i) EXPECT_EQ(channels[size_t(i)]->getPosition(&ms, FMOD_TIMEUNIT_MS), FMOD_OK) << i;
+    for (int i = 1; i < 18; ++i)
+        EXPECT_EQ(channels[size_t(i)]->getPosition(&ms, FMOD_TIMEUNIT_MS), FMOD_OK) << i;
     EXPECT_GT(peak(side(fmod.mix(kBlock), 0)), 0.0f);
 }
 

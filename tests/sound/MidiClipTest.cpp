@@ -1,14 +1,15 @@
 // The Standard MIDI File extractor behind createSound: timing, merging and refusal of malformed bytes.
-#include "sound/MidiClip.h"
-
 #include "SoundTestSupport.h"
+#include "sound/MidiClip.h"
 
 using FMOD::MidiClip;
 using soundtest::Smf;
 
 namespace {
 
-std::unique_ptr<MidiClip> parse(const std::vector<uint8_t>& bytes) { return MidiClip::parse(bytes.data(), bytes.size()); }
+std::unique_ptr<MidiClip> parse(const std::vector<uint8_t>& bytes) {
+    return MidiClip::parse(bytes.data(), bytes.size());
+}
 
 TEST(MidiClip, TimesEventsInFramesThroughTempoChanges) {
     // 96 ticks a quarter: 0.5 s at the default tempo, then 0.25 s after the tempo halves the quarter.

@@ -21,7 +21,9 @@ constexpr const char* kBankPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr int kRate = 44100;
 constexpr int kBlock = 256;
 
-inline bool haveBank() { return access(kBankPath, R_OK) == 0; }
+inline bool haveBank() {
+    return access(kBankPath, R_OK) == 0;
+}
 
 // A Standard MIDI File built event by event: one track per track() call.
 class Smf {
@@ -75,7 +77,8 @@ private:
     std::vector<std::vector<uint8_t>> tracks_;  // track bodies without the end event
 };
 
-// One note on a channel after an optional program change, held for ticks (96 ticks = 0.5 s at the default tempo).
+// One note on a channel after an optional program change, held for ticks (96 ticks = 0.5 s at the default
+// tempo).
 inline std::vector<uint8_t> noteClip(int note, int program = 0, uint32_t ticks = 192, int channel = 0) {
     uint8_t c = uint8_t(channel);
     return Smf()
@@ -88,23 +91,23 @@ inline std::vector<uint8_t> noteClip(int note, int program = 0, uint32_t ticks =
 
 // A callback's call as a source logs it.
 struct SourceCall {
-    bool read;                // a read, else a set-position
-    unsigned value;           // bytes asked, or the position given
-    std::thread::id thread;   // the thread it ran on
+    bool read;               // a read, else a set-position
+    unsigned value;          // bytes asked, or the position given
+    std::thread::id thread;  // the thread it ran on
 };
 
 // User data of a test stream: a sine (or a constant when frequency is 0) at its own rate.
 struct PcmSource {
-    double frequency = 441.0;         // Hz, 0 for a constant
-    double amplitude = 0.5;           // peak, full scale 1
-    int rate = 22050;                 // frames per second the stream is declared at
-    int dataRate = 0;                 // frames per second the sine is computed for (0: rate)
-    int channels = 1;                 // 1 or 2; the right channel of a stereo source is negated
-    bool failReads = false;           // reads answer an error
+    double frequency = 441.0;                // Hz, 0 for a constant
+    double amplitude = 0.5;                  // peak, full scale 1
+    int rate = 22050;                        // frames per second the stream is declared at
+    int dataRate = 0;                        // frames per second the sine is computed for (0: rate)
+    int channels = 1;                        // 1 or 2; the right channel of a stereo source is negated
+    bool failReads = false;                  // reads answer an error
     std::chrono::microseconds readDelay{0};  // how long each read takes
-    std::atomic<uint64_t> position{0};  // next frame to deliver
-    std::mutex logLock;               // the log is written on the mixing thread
-    std::vector<SourceCall> log;      // every callback call
+    std::atomic<uint64_t> position{0};       // next frame to deliver
+    std::mutex logLock;                      // the log is written on the mixing thread
+    std::vector<SourceCall> log;             // every callback call
 
     std::vector<SourceCall> calls() {
         std::lock_guard lock(logLock);
@@ -129,8 +132,10 @@ inline FMOD_RESULT F_CALLBACK readSource(FMOD_SOUND* sound, void* data, unsigned
     auto* pcm = static_cast<int16_t*>(data);
     for (unsigned i = 0; i < bytes / 2 / unsigned(s->channels); ++i) {
         double t = double(s->position++) / (s->dataRate ? s->dataRate : s->rate);
-        double v = s->frequency > 0 ? s->amplitude * std::sin(2 * std::numbers::pi * s->frequency * t) : s->amplitude;
-        for (int c = 0; c < s->channels; ++c) pcm[i * s->channels + c] = int16_t(std::lround((c ? -v : v) * 32767));
+        double v = s->frequency > 0 ? s->amplitude * std::sin(2 * std::numbers::pi * s->frequency * t)
+                                    : s->amplitude;
+        for (int c = 0; c < s->channels; ++c)
+            pcm[i * s->channels + c] = int16_t(std::lround((c ? -v : v) * 32767));
     }
     return FMOD_OK;
 }
@@ -167,8 +172,8 @@ public:
         info.dlsname = kBankPath;
         info.suggestedsoundtype = FMOD_SOUND_TYPE_MIDI;
         FMOD::Sound* sound = nullptr;
-        EXPECT_EQ(system->createSound(reinterpret_cast<const char*>(bytes.data()), FMOD_OPENMEMORY | FMOD_SOFTWARE,
-                                      &info, &sound),
+        EXPECT_EQ(system->createSound(reinterpret_cast<const char*>(bytes.data()),
+                                      FMOD_OPENMEMORY | FMOD_SOFTWARE, &info, &sound),
                   FMOD_OK);
         return sound;
     }
@@ -186,7 +191,8 @@ public:
         info.pcmsetposcallback = seekSource;
         info.userdata = &source;
         FMOD::Sound* sound = nullptr;
-        EXPECT_EQ(system->createStream(nullptr, FMOD_OPENUSER | FMOD_SOFTWARE | FMOD_2D, &info, &sound), FMOD_OK);
+        EXPECT_EQ(system->createStream(nullptr, FMOD_OPENUSER | FMOD_SOFTWARE | FMOD_2D, &info, &sound),
+                  FMOD_OK);
         return sound;
     }
 
@@ -201,7 +207,8 @@ public:
 };
 
 // Samples of one side (0 left, 1 right) of interleaved stereo, frames [from, to).
-inline std::vector<float> side(const std::vector<float>& stereo, int which, size_t from = 0, size_t to = SIZE_MAX) {
+inline std::vector<float> side(const std::vector<float>& stereo, int which, size_t from = 0,
+                               size_t to = SIZE_MAX) {
     std::vector<float> out;
     for (size_t i = from; i < std::min(to, stereo.size() / 2); ++i) out.push_back(stereo[2 * i + which]);
     return out;
@@ -214,7 +221,8 @@ inline float peak(const std::vector<float>& samples) {
 }
 
 // Fundamental frequency by autocorrelation: the first lag near the best peak, refined by a parabola.
-inline double pitchOf(const std::vector<float>& x, int rate = kRate, double lowest = 50, double highest = 2000) {
+inline double pitchOf(const std::vector<float>& x, int rate = kRate, double lowest = 50,
+                      double highest = 2000) {
     int minLag = int(rate / highest), maxLag = int(rate / lowest);
     size_t n = x.size() - size_t(maxLag) - 1;
     std::vector<double> r(size_t(maxLag) + 2, 0.0);

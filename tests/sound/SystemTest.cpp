@@ -58,13 +58,15 @@ TEST(System, CreateSoundRefusesWhatItCannotRender) {
         info.length = unsigned(c.bytes.size());
         info.dlsname = c.bank;
         FMOD::Sound* sound = reinterpret_cast<FMOD::Sound*>(&info);  // must come back null
-        EXPECT_EQ(fmod.system->createSound(reinterpret_cast<const char*>(c.bytes.data()), c.mode, &info, &sound),
-                  c.expected)
+        EXPECT_EQ(
+            fmod.system->createSound(reinterpret_cast<const char*>(c.bytes.data()), c.mode, &info, &sound),
+            c.expected)
             << c.what;
         EXPECT_EQ(sound, nullptr) << c.what;
     }
     FMOD::Sound* sound;
-    EXPECT_EQ(fmod.system->createSound(reinterpret_cast<const char*>(clip.data()), FMOD_OPENMEMORY, nullptr, &sound),
+    EXPECT_EQ(fmod.system->createSound(reinterpret_cast<const char*>(clip.data()), FMOD_OPENMEMORY, nullptr,
+                                       &sound),
               FMOD_ERR_INVALID_PARAM);
 }
 
@@ -79,9 +81,11 @@ TEST(System, CreateStreamRefusesWhatItCannotPlay) {
         {"three channels", [](FMOD_CREATESOUNDEXINFO& i) { i.numchannels = 3; }, FMOD_ERR_FORMAT},
         {"no channels", [](FMOD_CREATESOUNDEXINFO& i) { i.numchannels = 0; }, FMOD_ERR_FORMAT},
         {"rate 0", [](FMOD_CREATESOUNDEXINFO& i) { i.defaultfrequency = 0; }, FMOD_ERR_INVALID_PARAM},
-        {"rate absurd", [](FMOD_CREATESOUNDEXINFO& i) { i.defaultfrequency = 50000000; }, FMOD_ERR_INVALID_PARAM},
+        {"rate absurd", [](FMOD_CREATESOUNDEXINFO& i) { i.defaultfrequency = 50000000; },
+         FMOD_ERR_INVALID_PARAM},
         {"shorter than a frame", [](FMOD_CREATESOUNDEXINFO& i) { i.length = 1; }, FMOD_ERR_INVALID_PARAM},
-        {"no read callback", [](FMOD_CREATESOUNDEXINFO& i) { i.pcmreadcallback = nullptr; }, FMOD_ERR_INVALID_PARAM},
+        {"no read callback", [](FMOD_CREATESOUNDEXINFO& i) { i.pcmreadcallback = nullptr; },
+         FMOD_ERR_INVALID_PARAM},
         {"no record size", [](FMOD_CREATESOUNDEXINFO& i) { i.cbsize = 0; }, FMOD_ERR_INVALID_PARAM},
     };
     for (const Case& c : cases) {
@@ -136,7 +140,8 @@ TEST(System, AFullCommandQueueRefusesUntilSomebodyMixes) {
     FMOD::Sound* sound = fmod.stream(source, 1.0);
     FMOD_RESULT result = FMOD_OK;
     int plays = 0;
-    for (; plays < 5000 && result == FMOD_OK; ++plays) result = fmod.system->playSound(FMOD_CHANNEL_FREE, sound, false, nullptr);
+    for (; plays < 5000 && result == FMOD_OK; ++plays)
+        result = fmod.system->playSound(FMOD_CHANNEL_FREE, sound, false, nullptr);
     EXPECT_EQ(result, FMOD_ERR_MEMORY);
     EXPECT_LT(plays, 5000);
     fmod.mix(kBlock);

@@ -8,8 +8,8 @@ using namespace soundtest;
 
 namespace {
 
-// Plays, controls, stops and releases streams (and clips when the bank is there) for rounds rounds, freeing each
-// stream's source right after its release; checks each source heard set-position 0 first, on the mixer.
+// Plays, controls, stops and releases streams (and clips when the bank is there) for rounds rounds, freeing
+// each stream's source right after its release; checks each source heard set-position 0 first, on the mixer.
 // Each round waits about wait; answers how many streams were heard at all.
 int churn(FMOD::System* system, int rounds, std::chrono::microseconds wait, std::thread::id mixingThread) {
     int heard = 0;
@@ -37,7 +37,8 @@ int churn(FMOD::System* system, int rounds, std::chrono::microseconds wait, std:
         system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel);
         if (haveBank() && round % 4 == 0) {
             FMOD::Sound* clip = nullptr;
-            system->createSound(reinterpret_cast<const char*>(clipBytes.data()), FMOD_OPENMEMORY, &clipInfo, &clip);
+            system->createSound(reinterpret_cast<const char*>(clipBytes.data()), FMOD_OPENMEMORY, &clipInfo,
+                                &clip);
             system->playSound(FMOD_CHANNEL_FREE, clip, false, nullptr);
             if (round % 8 == 0) clip->release();
         }

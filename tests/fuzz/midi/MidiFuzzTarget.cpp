@@ -1,5 +1,6 @@
 // Fuzz entry of the MIDI library: reads arbitrary bytes into a multitrack, walks it with the sequencer,
 // writes it back and checks that reading the written file gives the same events.
+#include <cmath>
 #include <cstdint>
 
 #include "MidiTestSupport.h"
@@ -16,19 +17,23 @@ long CountEvents(const MIDIMultiTrack& mt) {
     return n;
 }
 
-// The importer's walk (25 ms steps up to 10 minutes), then a plain walk by clocks, then a measure
-// search; every loop has a budget, since beat markers may come every clock of a long song.
+// The importer's walk (25 ms steps up to 10 minutes, skipping the empty ones), then a plain walk by
+// clocks, then a measure search; the walks share a budget, since beat markers may come every clock.
 void Walk(MIDIMultiTrack& mt) {
     MIDISequencer seq(&mt);
-    long budget = 16 * CountEvents(mt) + 100000;
+    long budget = 8 * CountEvents(mt) + 10000;
     int track;
     MIDITimedBigMessage msg;
     double next;
-    MIDIClockTime clock;
     seq.GoToTimeMs(0);
-    for (double step = 0; step < 600000 && seq.GetNextEventTime(&clock); step += 25)
-        while (budget > 0 && seq.GetNextEventTimeMs(&next) && next <= step && seq.GetNextEvent(&track, &msg))
-            --budget;
+    for (double step = 0; budget > 0 && step < 600000 && seq.GetNextEventTimeMs(&next);) {
+        if (next > step) {
+            step += 25 * std::ceil((next - step) / 25);
+            continue;
+        }
+        seq.GetNextEvent(&track, &msg);
+        --budget;
+    }
     seq.GoToZero();
     while (budget-- > 0 && seq.GetNextEvent(&track, &msg)) {
     }

@@ -157,7 +157,8 @@ TEST(HostScriptTest, ReplaysThroughTheEngineHeadless) {
     options.screenshot = dir.path() + "last.png";
     options.writable = dir.path();
     LoggingLayer::log.clear();
-    int rc = runHost(options, [] {
+    int rc = runHost(options, [](stage::GLView& view) {
+        stage::Director::shared()->setOpenGLView(&view);
         stage::Scene* scene = stage::Scene::create();
         scene->addChild(LoggingLayer::create());
         stage::Director::shared()->runWithScene(scene);
@@ -178,10 +179,10 @@ TEST(HostScriptTest, HostRefusesABadScriptWithCode2) {
     options.script = dir.path() + "bad.txt";
     options.writable = dir.path();
     bool started = false;
-    EXPECT_EQ(runHost(options, [&] { started = true; }), 2);
+    EXPECT_EQ(runHost(options, [&](stage::GLView&) { started = true; }), 2);
     EXPECT_FALSE(started);
     options.script = dir.path() + "missing.txt";
-    EXPECT_EQ(runHost(options, [&] { started = true; }), 2);
+    EXPECT_EQ(runHost(options, [&](stage::GLView&) { started = true; }), 2);
 }
 
 }  // namespace
