@@ -12,7 +12,7 @@ void MIDIMultiTrackIterator::Place(int i, int index) {
     const MIDITrack* track = multitrack ? multitrack->GetTrack(i) : nullptr;
     const MIDITimedBigMessage* e = track ? track->GetEvent(index) : nullptr;
     state.tracks[i].next = e ? index : -1;
-    state.tracks[i].time = e ? e->GetTime() : 0;
+    state.tracks[i].time = e ? e->GetTime() : kExhausted;
 }
 
 void MIDIMultiTrackIterator::GoToTime(MIDIClockTime t) {
@@ -26,18 +26,17 @@ void MIDIMultiTrackIterator::GoToTime(MIDIClockTime t) {
 void MIDIMultiTrackIterator::ChooseNext() {
     const int n = static_cast<int>(state.tracks.size());
     int best = -1;
-    MIDIClockTime bestTime = 0;
+    uint64_t bestTime = kExhausted;
     // From the track after the current one, wrapping round; the first of the earliest wins.
     for (int k = 0, i = state.curTrack; k < n; ++k) {
         if (++i >= n) i = 0;
-        const TrackPosition& p = state.tracks[i];
-        if (p.next >= 0 && (best < 0 || p.time < bestTime)) {
+        if (state.tracks[i].time < bestTime) {
             best = i;
-            bestTime = p.time;
+            bestTime = state.tracks[i].time;
         }
     }
     state.curTrack = best;
-    if (best >= 0) state.curTime = bestTime;
+    if (best >= 0) state.curTime = static_cast<MIDIClockTime>(bestTime);
 }
 
 bool MIDIMultiTrackIterator::GetCurEventTime(MIDIClockTime* t) const {

@@ -1,6 +1,7 @@
 // Walks all tracks of a multitrack in time order, rotating over tracks at equal times.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "MIDIMultiTrack.h"
@@ -11,9 +12,10 @@ class MIDIMultiTrackIterator {
 public:
     // Where one track stands.
     struct TrackPosition {
-        int next = -1;           // index of its next event, -1 when exhausted
-        MIDIClockTime time = 0;  // that event's time
+        int next = -1;               // index of its next event, -1 when exhausted
+        uint64_t time = kExhausted;  // that event's time; above every clock when exhausted
     };
+    static constexpr uint64_t kExhausted = uint64_t(1) << 32;
     // The whole walk position.
     struct State {
         std::vector<TrackPosition> tracks;  // one per track

@@ -11,79 +11,27 @@
 #include <numbers>
 #include <vector>
 
+#include "SoundRecipes.h"
 #include "sound/MidiClip.h"
-#include "sound/fmod.h"
 
 namespace {
 
-constexpr const char* kBankPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-constexpr int kRate = 44100, kBlock = 256, kStep = 64;
+using soundtest::chordClip;
+using soundtest::kBankPath;
+using soundtest::kBlock;
+using soundtest::kRate;
+
+constexpr int kStep = 64;            // frames between two looks at the events, as the mixer does
 constexpr int kCreateRounds = 2000;  // createSound + playSound pairs timed per clip size
 constexpr int kLoadSeconds = 60;     // audio mixed for the load figures
 constexpr int kLoadClips = 16, kLoadStreams = 16;
-constexpr int kLoadRepeats =
-    3;  // interleaved runs of each load figure; the least is kept (a busy machine only adds)
+// Interleaved runs of each load figure; the least is kept, as a busy machine only ever adds.
+constexpr int kLoadRepeats = 3;
 
 double threadSeconds() {
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v >> 8));
-    out.push_back(uint8_t(v));
-}
-
-void putVarLen(std::vector<uint8_t>& out, uint32_t v) {
-    uint8_t groups[4];
-    int n = 0;
-    do {
-        groups[n++] = v & 0x7F;
-        v >>= 7;
-    } while (v);
-    while (n--) out.push_back(uint8_t(groups[n] | (n ? 0x80 : 0)));
-}
-
-// A chord clip as the game writes it: one track a note on its own channel (9 skipped), each opening with a
-// time signature and a tempo of 200000 µs a quarter at 105 clocks; every note repeats `repeats` times.
-std::vector<uint8_t> chordClip(int notes, int program, uint32_t clocks, int repeats = 1) {
-    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6};
-    put16(file, notes > 1 ? 1 : 0);
-    put16(file, uint32_t(notes));
-    put16(file, 105);
-    for (int i = 0; i < notes; ++i) {
-        uint8_t channel = uint8_t(i < 9 ? i : i + 1), note = uint8_t(48 + 3 * i);
-        std::vector<uint8_t> t = {0,
-                                  0xFF,
-                                  0x58,
-                                  4,
-                                  4,
-                                  2,
-                                  24,
-                                  8,
-                                  0,
-                                  0xFF,
-                                  0x51,
-                                  3,
-                                  0x03,
-                                  0x0D,
-                                  0x40,
-                                  0,
-                                  uint8_t(0xC0 | channel),
-                                  uint8_t(program)};
-        for (int r = 0; r < repeats; ++r) {
-            t.insert(t.end(), {0, uint8_t(0x90 | channel), note, 100});
-            putVarLen(t, clocks);
-            t.insert(t.end(), {uint8_t(0x80 | channel), note, 100});
-        }
-        t.insert(t.end(), {0, 0xFF, 0x2F, 0});
-        file.insert(file.end(), {'M', 'T', 'r', 'k'});
-        put16(file, uint32_t(t.size() >> 16));
-        put16(file, uint32_t(t.size()));
-        file.insert(file.end(), t.begin(), t.end());
-    }
-    return file;
 }
 
 FMOD::System* offlineSystem() {
@@ -94,11 +42,7 @@ FMOD::System* offlineSystem() {
 }
 
 FMOD::Sound* createClip(FMOD::System* system, const std::vector<uint8_t>& bytes) {
-    FMOD_CREATESOUNDEXINFO info{};
-    info.cbsize = sizeof(info);
-    info.length = unsigned(bytes.size());
-    info.dlsname = kBankPath;
-    info.suggestedsoundtype = FMOD_SOUND_TYPE_MIDI;
+    FMOD_CREATESOUNDEXINFO info = soundtest::clipInfo(bytes);
     FMOD::Sound* sound = nullptr;
     system->createSound(reinterpret_cast<const char*>(bytes.data()), FMOD_OPENMEMORY | FMOD_SOFTWARE, &info,
                         &sound);
@@ -174,7 +118,7 @@ int peerFramesToSound(int program) {
     return frames;
 }
 
-// The 16 clips of the load test: chords of notes notes repeated for the whole time, on 16 programs.
+// The 16 clips of the load test: chords of that many notes, repeated the whole time, on 16 programs.
 std::vector<std::vector<uint8_t>> loadClips(int notes) {
     std::vector<std::vector<uint8_t>> clips;
     uint32_t clocks = 263;  // about 0.5 s
@@ -215,16 +159,8 @@ double ourLoad(const std::vector<std::vector<uint8_t>>& clips, bool withStreams)
         int rate = int(44100 * std::pow(2.0, (i - 8) / 4.0));  // two octaves down to two up
         for (int f = 0; f < rate; ++f)
             tones[size_t(i)].pcm.push_back(int16_t(8000 * std::sin(2 * std::numbers::pi * 440 * f / 44100)));
-        FMOD_CREATESOUNDEXINFO info{};
-        info.cbsize = sizeof(info);
-        info.length = unsigned(rate) * 2 * (kLoadSeconds + 4);
-        info.numchannels = 1;
-        info.defaultfrequency = rate;
-        info.format = FMOD_SOUND_FORMAT_PCM16;
-        info.decodebuffersize = unsigned(2 * rate);
-        info.pcmreadcallback = readTone;
-        info.pcmsetposcallback = seekTone;
-        info.userdata = &tones[size_t(i)];
+        FMOD_CREATESOUNDEXINFO info =
+            soundtest::streamInfo(rate, kLoadSeconds + 4, readTone, seekTone, &tones[size_t(i)]);
         FMOD::Sound* sound = nullptr;
         system->createStream(nullptr, FMOD_OPENUSER | FMOD_SOFTWARE | FMOD_2D, &info, &sound);
         system->playSound(FMOD_CHANNEL_FREE, sound, false, nullptr);

@@ -29,7 +29,8 @@ std::string splitLine(const std::string& line, std::map<std::string, std::string
         bool quoted = valueStart < line.size() && line[valueStart] == '"';
         size_t valueEnd = quoted ? line.find('"', valueStart + 1) : line.find_first_of(" \t\r", valueStart);
         if (quoted) ++valueStart;
-        fields[key] = line.substr(valueStart, valueEnd == std::string::npos ? std::string::npos : valueEnd - valueStart);
+        fields[key] = line.substr(valueStart,
+                                  valueEnd == std::string::npos ? std::string::npos : valueEnd - valueStart);
         pos = valueEnd == std::string::npos ? valueEnd : valueEnd + (quoted ? 1 : 0);
     }
     return tag;
@@ -69,12 +70,15 @@ BMFontConfiguration* BMFontConfiguration::forFile(const std::string& fntFile) {
     auto* font = new BMFontConfiguration();
     RefPtr<BMFontConfiguration> kept(font);
     font->release();
-    if (!font->initWithText(text, slash == std::string::npos ? "" : full.substr(0, slash + 1))) return nullptr;
+    if (!font->initWithText(text, slash == std::string::npos ? "" : full.substr(0, slash + 1)))
+        return nullptr;
     cache()[full] = kept;
     return font;
 }
 
-void BMFontConfiguration::purgeCache() { cache().clear(); }
+void BMFontConfiguration::purgeCache() {
+    cache().clear();
+}
 
 bool BMFontConfiguration::initWithText(const std::string& text, const std::string& baseDir) {
     std::istringstream lines(text);
@@ -114,8 +118,8 @@ bool BMFontConfiguration::parseLine(const std::string& tag, const std::map<std::
         if (!readInt(fields, "id", id) || !readInt(fields, "x", x) || !readInt(fields, "y", y) ||
             !readInt(fields, "width", width) || !readInt(fields, "height", height) ||
             !readFloat(fields, "xoffset", glyph.xOffset) || !readFloat(fields, "yoffset", glyph.yOffset) ||
-            !readFloat(fields, "xadvance", glyph.xAdvance) || !readInt(fields, "page", glyph.page) || width < 0 ||
-            height < 0)
+            !readFloat(fields, "xadvance", glyph.xAdvance) || !readInt(fields, "page", glyph.page) ||
+            width < 0 || height < 0)
             return false;
         glyph.rect = Rect(float(x), float(y), float(width), float(height));
         // Some tools write an id of -1 for their missing-glyph box: no character maps to it.

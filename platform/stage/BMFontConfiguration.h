@@ -13,11 +13,11 @@ namespace stage {
 
 // Where one character lies on its page and how it is placed.
 struct BMFontChar {
-    Rect rect;              // on the page, pixels from its top-left
-    float xOffset = 0;      // from the pen to the glyph's left edge
-    float yOffset = 0;      // from the line's top down to the glyph's top edge
-    float xAdvance = 0;     // pen advance
-    int page = 0;           // index into the pages
+    Rect rect;           // on the page, pixels from its top-left
+    float xOffset = 0;   // from the pen to the glyph's left edge
+    float yOffset = 0;   // from the line's top down to the glyph's top edge
+    float xAdvance = 0;  // pen advance
+    int page = 0;        // index into the pages
 };
 
 class BMFontConfiguration : public Ref {
@@ -47,10 +47,10 @@ private:
     bool parseLine(const std::string& tag, const std::map<std::string, std::string>& fields,
                    const std::string& baseDir);
 
-    float lineHeight_ = 0, base_ = 0;                    // in pixels
-    std::vector<std::string> pages_;                     // full paths by page index
-    std::unordered_map<char32_t, BMFontChar> chars_;     // by character
-    std::unordered_map<uint64_t, float> kernings_;       // (first << 32 | second) -> amount
+    float lineHeight_ = 0, base_ = 0;                 // in pixels
+    std::vector<std::string> pages_;                  // full paths by page index
+    std::unordered_map<char32_t, BMFontChar> chars_;  // by character
+    std::unordered_map<uint64_t, float> kernings_;    // (first << 32 | second) -> amount
 };
 
 }  // namespace stage

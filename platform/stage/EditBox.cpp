@@ -34,7 +34,9 @@ void setTextInput(bool on) {
 
 }  // namespace
 
-EditBox::EditBox() { anchor_ = Vec2(0.5f, 0.5f); }
+EditBox::EditBox() {
+    anchor_ = Vec2(0.5f, 0.5f);
+}
 
 EditBox::~EditBox() {
     if (focused != this) return;
@@ -93,7 +95,9 @@ void EditBox::setMaxLength(int characters) {
     setText(text_);
 }
 
-bool EditBox::isEditing() const { return focused == this; }
+bool EditBox::isEditing() const {
+    return focused == this;
+}
 
 void EditBox::setContentSize(const Size& size) {
     Node::setContentSize(size);

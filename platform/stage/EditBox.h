@@ -74,16 +74,16 @@ private:
     void updateLabel();
     bool contains(Touch* touch) const;
 
-    Scale9Sprite* background_ = nullptr;  // child, or null
-    LabelTTF* label_ = nullptr;           // child showing text or placeholder
-    std::string text_;                    // UTF-8 text
-    std::string placeholder_;             // shown while text_ is empty
-    Color3B fontColor_;                   // colour of the text
-    Color3B placeholderColor_{128, 128, 128};  // colour of the placeholder
-    int maxLength_ = 0;                   // in characters; 0: no limit
+    Scale9Sprite* background_ = nullptr;           // child, or null
+    LabelTTF* label_ = nullptr;                    // child showing text or placeholder
+    std::string text_;                             // UTF-8 text
+    std::string placeholder_;                      // shown while text_ is empty
+    Color3B fontColor_;                            // colour of the text
+    Color3B placeholderColor_{128, 128, 128};      // colour of the placeholder
+    int maxLength_ = 0;                            // in characters; 0: no limit
     ReturnType returnType_ = ReturnType::Default;  // kept for the owner
-    EditBoxDelegate* delegate_ = nullptr; // not retained
-    int touchPriority_ = 0;               // of the targeted touch handler
+    EditBoxDelegate* delegate_ = nullptr;          // not retained
+    int touchPriority_ = 0;                        // of the targeted touch handler
 };
 
 }  // namespace stage

@@ -28,7 +28,9 @@ FT_Library library() {
 }
 
 // Sizes below one pixel render nothing useful; 26.6 fixed point as FreeType wants it.
-long toSize26_6(float size) { return std::lround(std::max(size, 1.0f) * 64); }
+long toSize26_6(float size) {
+    return std::lround(std::max(size, 1.0f) * 64);
+}
 
 bool hasExtension(const std::string& name) {
     size_t dot = name.rfind('.');
@@ -55,7 +57,9 @@ void copyBitmap(const FT_Bitmap& bitmap, Glyph& glyph) {
 
 FontFace::FontFace(FT_FaceRec_* face, std::string path) : face_(face), path_(std::move(path)) {}
 
-FontFace::~FontFace() { FT_Done_Face(face_); }
+FontFace::~FontFace() {
+    FT_Done_Face(face_);
+}
 
 FontFace* FontFace::open(const std::string& path) {
     // A file that fails to open is remembered as null, so it is not tried on every label.
@@ -77,13 +81,15 @@ FontFace* FontFace::open(const std::string& path) {
 FontFace* FontFace::forName(const std::string& fontName) {
     FileUtils* files = FileUtils::shared();
     for (const std::string& name : {fontName, fontName + ".ttf"}) {
-        if (name.empty() || !hasExtension(name) || !files->isFileExist(name)) continue;
+        if (fontName.empty() || !hasExtension(name) || !files->isFileExist(name)) continue;
         if (FontFace* face = open(files->fullPathForFilename(name))) return face;
     }
     return open(kDefaultFace);
 }
 
-FontFace* FontFace::fallback() { return open(kFallbackFace); }
+FontFace* FontFace::fallback() {
+    return open(kFallbackFace);
+}
 
 void FontFace::setSize(long size26_6) {
     if (size_ == size26_6) return;
@@ -91,7 +97,9 @@ void FontFace::setSize(long size26_6) {
     size_ = size26_6;
 }
 
-bool FontFace::has(char32_t c) const { return FT_Get_Char_Index(face_, c) != 0; }
+bool FontFace::has(char32_t c) const {
+    return FT_Get_Char_Index(face_, c) != 0;
+}
 
 Glyph FontFace::render(unsigned index, long size26_6) {
     setSize(size26_6);

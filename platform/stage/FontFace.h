@@ -56,10 +56,10 @@ private:
     // True when this face has a glyph for the character.
     bool has(char32_t c) const;
 
-    FT_FaceRec_* face_;                          // the FreeType face, owned
-    std::string path_;                           // file it was opened from
-    long size_ = 0;                              // size currently set, 26.6 pixels
-    std::unordered_map<uint64_t, Glyph> glyphs_; // (size << 32 | character) -> glyph
+    FT_FaceRec_* face_;                           // the FreeType face, owned
+    std::string path_;                            // file it was opened from
+    long size_ = 0;                               // size currently set, 26.6 pixels
+    std::unordered_map<uint64_t, Glyph> glyphs_;  // (size << 32 | character) -> glyph
 };
 
 }  // namespace stage

@@ -10,14 +10,19 @@ namespace stage {
 namespace {
 
 constexpr uint32_t kUnknown = 0xffffffffu;  // cached value that never matches a real one
+constexpr unsigned kUnits = 8;               // texture units tracked (GLES2 guarantees 8)
+constexpr unsigned kAttribs = 8;             // vertex attributes tracked (GLES2 guarantees 8)
 
 // What the cache believes is set in the current context.
 struct State {
     int contexts = 0;                     // GL views with a live context
     unsigned generation = 0;              // contexts made so far
-    uint32_t texture = kUnknown;          // bound 2D texture
+    uint32_t textures[kUnits] = {};       // 2D texture bound per unit (kUnknown: not known)
+    uint32_t activeUnit = kUnknown;       // active texture unit
     uint32_t program = kUnknown;          // program in use
     BlendFunc blend{kUnknown, kUnknown};  // blend factors
+    uint32_t attribs = kUnknown;          // enabled vertex attribute arrays, one bit each
+    uint32_t depthTest = kUnknown;        // 1 on, 0 off
 };
 
 State& state() {
@@ -52,11 +57,47 @@ void GLState::contextDestroyed() {
 }
 
 void GLState::bindTexture2D(uint32_t name) {
+    bindTexture2DN(0, name);
+}
+
+void GLState::bindTexture2DN(unsigned unit, uint32_t name) {
+    // Texture calls that follow (parameters, uploads) act on the active unit, so it changes even
+    // when the texture is bound already.
+    activeTexture(unit);
     State& s = state();
-    if (s.texture == name) return;
-    glActiveTexture(GL_TEXTURE0);
+    if (unit < kUnits && s.textures[unit] == name) return;
     glBindTexture(GL_TEXTURE_2D, name);
-    s.texture = name;
+    if (unit < kUnits) s.textures[unit] = name;
+}
+
+void GLState::activeTexture(unsigned unit) {
+    State& s = state();
+    if (s.activeUnit == unit) return;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    s.activeUnit = unit;
+}
+
+void GLState::enableVertexAttribs(uint32_t flags) {
+    State& s = state();
+    for (unsigned i = 0; i < kAttribs; ++i) {
+        uint32_t bit = 1u << i;
+        if (s.attribs != kUnknown && (s.attribs & bit) == (flags & bit)) continue;
+        if (flags & bit)
+            glEnableVertexAttribArray(i);
+        else
+            glDisableVertexAttribArray(i);
+    }
+    s.attribs = flags & ((1u << kAttribs) - 1);
+}
+
+void GLState::enableDepthTest(bool on) {
+    State& s = state();
+    if (s.depthTest == uint32_t(on)) return;
+    if (on)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    s.depthTest = on;
 }
 
 void GLState::blendFunc(BlendFunc blend) {
@@ -75,15 +116,27 @@ void GLState::useProgram(uint32_t program) {
 
 void GLState::invalidate() {
     State& s = state();
-    s.texture = kUnknown;
+    for (uint32_t& texture : s.textures) texture = kUnknown;
+    s.activeUnit = kUnknown;
     s.program = kUnknown;
     s.blend = BlendFunc{kUnknown, kUnknown};
+    s.attribs = kUnknown;
+    s.depthTest = kUnknown;
 }
 
 void GLState::deleteTexture(uint32_t name) {
     if (name == 0 || !hasContext()) return;
     glDeleteTextures(1, &name);
-    if (state().texture == name) state().texture = kUnknown;
+    // GL unbinds a deleted texture from every unit.
+    for (uint32_t& texture : state().textures)
+        if (texture == name) texture = 0;
+}
+
+void GLState::deleteProgram(uint32_t name) {
+    if (name == 0 || !hasContext()) return;
+    glDeleteProgram(name);
+    // GL may hand the name out again: the next use of it must not be skipped.
+    if (state().program == name) state().program = kUnknown;
 }
 
 std::vector<uint8_t> GLState::readPixels(int width, int height) {

@@ -22,8 +22,16 @@ void contextCreated();
 void contextReplaced();
 // Called by a GL view before its context goes away.
 void contextDestroyed();
-// Binds a 2D texture on unit 0 unless it is bound already.
+// Binds a 2D texture on unit 0 (making unit 0 active) unless it is bound already.
 void bindTexture2D(uint32_t name);
+// Binds a 2D texture on a texture unit (making that unit active) unless it is bound already.
+void bindTexture2DN(unsigned unit, uint32_t name);
+// Makes a texture unit active unless it is already.
+void activeTexture(unsigned unit);
+// Enables exactly the vertex attribute arrays whose bits are set (bit i: attribute i, i < 8).
+void enableVertexAttribs(uint32_t flags);
+// Turns depth testing on or off unless it is so already.
+void enableDepthTest(bool on);
 // Sets the blend factors unless they are set already.
 void blendFunc(BlendFunc blend);
 // Uses a shader program unless it is in use already.
@@ -32,6 +40,8 @@ void useProgram(uint32_t program);
 void invalidate();
 // Deletes a texture of the current generation and forgets it in the cache.
 void deleteTexture(uint32_t name);
+// Deletes a program of the current generation and forgets it in the cache.
+void deleteProgram(uint32_t name);
 // The current framebuffer's pixels, RGBA rows top first.
 std::vector<uint8_t> readPixels(int width, int height);
 

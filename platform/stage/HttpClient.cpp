@@ -13,30 +13,30 @@ namespace stage {
 
 // What the worker needs of a request: plain copies, no engine objects.
 struct HttpClient::Job {
-    uint64_t id = 0;                                // key in pending_
-    HttpRequestType type = HttpRequestType::Get;    // GET or POST
-    std::string url;                                // address
-    std::vector<std::string> headers;               // header lines
-    std::vector<char> body;                         // POST body
-    long connectMs = 0, transferMs = 0;             // time-outs (0: libcurl's default)
+    uint64_t id = 0;                              // key in pending_
+    HttpRequestType type = HttpRequestType::Get;  // GET or POST
+    std::string url;                              // address
+    std::vector<std::string> headers;             // header lines
+    std::vector<char> body;                       // POST body
+    long connectMs = 0, transferMs = 0;           // time-outs (0: libcurl's default)
 };
 
 // A finished transfer on its way to the main thread.
 struct HttpClient::Answer {
-    uint64_t id = 0;           // key in pending_
-    int result = 0;            // libcurl's code
-    long status = 0;           // HTTP status
-    std::vector<char> body;    // bytes received
-    std::string error;         // failure text
+    uint64_t id = 0;         // key in pending_
+    int result = 0;          // libcurl's code
+    long status = 0;         // HTTP status
+    std::vector<char> body;  // bytes received
+    std::string error;       // failure text
 };
 
 // A running transfer on the worker thread.
 struct HttpClient::Transfer {
-    uint64_t id = 0;                     // key in pending_
-    CURL* easy = nullptr;                // libcurl's handle
-    curl_slist* headers = nullptr;       // header lines in libcurl's form
-    std::vector<char> received;          // body so far
-    char error[CURL_ERROR_SIZE] = {};    // libcurl's failure text
+    uint64_t id = 0;                   // key in pending_
+    CURL* easy = nullptr;              // libcurl's handle
+    curl_slist* headers = nullptr;     // header lines in libcurl's form
+    std::vector<char> received;        // body so far
+    char error[CURL_ERROR_SIZE] = {};  // libcurl's failure text
     ~Transfer() {
         curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
@@ -234,7 +234,9 @@ bool HttpClient::takeWork(std::map<void*, std::unique_ptr<Transfer>>& active) {
         jobs.swap(jobs_);
         aborts.swap(aborts_);
     }
-    auto aborted = [&aborts](uint64_t id) { return std::find(aborts.begin(), aborts.end(), id) != aborts.end(); };
+    auto aborted = [&aborts](uint64_t id) {
+        return std::find(aborts.begin(), aborts.end(), id) != aborts.end();
+    };
     for (const Job& job : jobs) {
         if (aborted(job.id)) continue;
         std::unique_ptr<Transfer> transfer = makeTransfer(job);

@@ -68,13 +68,13 @@ private:
     uint64_t nextId_ = 1;                       // id of the next request
     std::map<uint64_t, HttpRequest*> pending_;  // main thread: retained requests by id
 
-    mutable std::mutex mutex_;         // guards the four queues below and stop_
-    std::vector<Job> jobs_;            // sent, not yet taken by the worker
-    std::vector<uint64_t> aborts_;     // cancelled ids the worker should drop
-    std::deque<Answer> answers_;       // finished, waiting for delivery
-    bool stop_ = false;                // the worker should end
-    void* multi_ = nullptr;            // libcurl multi handle, made with the worker
-    std::thread worker_;               // runs the transfers
+    mutable std::mutex mutex_;      // guards the four queues below and stop_
+    std::vector<Job> jobs_;         // sent, not yet taken by the worker
+    std::vector<uint64_t> aborts_;  // cancelled ids the worker should drop
+    std::deque<Answer> answers_;    // finished, waiting for delivery
+    bool stop_ = false;             // the worker should end
+    void* multi_ = nullptr;         // libcurl multi handle, made with the worker
+    std::thread worker_;            // runs the transfers
 };
 
 }  // namespace stage

@@ -5,9 +5,10 @@
 
 namespace stage {
 
-HttpResponse* HttpResponse::create(HttpRequest* request, int transferResult, long status, std::vector<char> body,
-                                   std::string error) {
-    return createAutoreleased<HttpResponse>(request, transferResult, status, std::move(body), std::move(error));
+HttpResponse* HttpResponse::create(HttpRequest* request, int transferResult, long status,
+                                   std::vector<char> body, std::string error) {
+    return createAutoreleased<HttpResponse>(request, transferResult, status, std::move(body),
+                                            std::move(error));
 }
 
 bool HttpResponse::init(HttpRequest* request, int transferResult, long status, std::vector<char>&& body,

@@ -1,4 +1,5 @@
-// The answer to an HttpRequest: whether it worked, the transfer result, the HTTP status, the body, an error text.
+// The answer to an HttpRequest: whether it worked, the transfer result, the HTTP status, the body, an error
+// text.
 #pragma once
 
 #include <string>

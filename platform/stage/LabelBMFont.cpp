@@ -8,7 +8,9 @@
 
 namespace stage {
 
-LabelBMFont::LabelBMFont() { anchor_ = Vec2(0.5f, 0.5f); }
+LabelBMFont::LabelBMFont() {
+    anchor_ = Vec2(0.5f, 0.5f);
+}
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, float width,
                                  TextAlignment alignment) {

@@ -22,7 +22,8 @@ public:
     // cannot be loaded.
     static LabelBMFont* create(const std::string& text, const std::string& fntFile, float width = 0,
                                TextAlignment alignment = TextAlignment::Left);
-    bool initWithString(const std::string& text, const std::string& fntFile, float width, TextAlignment alignment);
+    bool initWithString(const std::string& text, const std::string& fntFile, float width,
+                        TextAlignment alignment);
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
@@ -44,11 +45,11 @@ private:
     // Places the glyphs and sets the content size: the wrap width (or the widest line) by the lines.
     void layout();
 
-    RefPtr<BMFontConfiguration> font_;     // shared parsed font
-    std::vector<RefPtr<Texture2D>> pages_; // the font's page textures, by index
-    std::vector<PlacedGlyph> glyphs_;      // what draw shows
-    std::string text_;                     // UTF-8 text
-    float width_ = 0;                      // wrap width, 0 for none
+    RefPtr<BMFontConfiguration> font_;               // shared parsed font
+    std::vector<RefPtr<Texture2D>> pages_;           // the font's page textures, by index
+    std::vector<PlacedGlyph> glyphs_;                // what draw shows
+    std::string text_;                               // UTF-8 text
+    float width_ = 0;                                // wrap width, 0 for none
     TextAlignment alignment_ = TextAlignment::Left;  // lines in the width
 };
 

@@ -28,20 +28,13 @@ struct TextBox {
     std::vector<PlacedGlyph> glyphs;  // visible glyphs
 };
 
-float verticalOffset(VerticalTextAlignment alignment, float boxHeight, float textHeight) {
-    switch (alignment) {
-        case VerticalTextAlignment::Top: return 0;
-        case VerticalTextAlignment::Center: return (boxHeight - textHeight) / 2;
-        case VerticalTextAlignment::Bottom: return boxHeight - textHeight;
-    }
-    return 0;
+int textureSide(float points) {
+    return int(std::clamp(std::ceil(points), 0.0f, float(kMaxTextureSide)));
 }
 
-int textureSide(float points) { return std::clamp(int(std::ceil(points)), 0, kMaxTextureSide); }
-
 // Lays the text out in the face at the size, wrapped and aligned in the box.
-TextBox layoutText(const std::string& utf8, FontFace* face, float size, const Size& box, TextAlignment alignment,
-                   VerticalTextAlignment verticalAlignment) {
+TextBox layoutText(const std::string& utf8, FontFace* face, float size, const Size& box,
+                   TextAlignment alignment, VerticalTextAlignment verticalAlignment) {
     TextBox result;
     if (!face || utf8.empty()) return result;
     std::u32string text = Utf8::decode(utf8);
@@ -58,7 +51,7 @@ TextBox layoutText(const std::string& utf8, FontFace* face, float size, const Si
     float height = box.height > 0 ? box.height : textHeight;
     result.width = textureSide(width);
     result.height = textureSide(height);
-    float top = std::round(verticalOffset(verticalAlignment, float(result.height), textHeight));
+    float top = std::round(TextLayout::alignOffset(verticalAlignment, float(result.height), textHeight));
     for (size_t l = 0; l < lines.size(); ++l) {
         const TextLine& line = lines[l];
         float pen = std::round(TextLayout::alignOffset(alignment, float(result.width), line.width));
@@ -92,14 +85,17 @@ std::vector<uint8_t> rasterize(const TextBox& box) {
 
 LabelTTF::LabelTTF() = default;
 
-LabelTTF* LabelTTF::create() { return create("", "", 12); }
+LabelTTF* LabelTTF::create() {
+    return create("", "", 12);
+}
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize) {
     return create(text, fontName, fontSize, Size(), TextAlignment::Left);
 }
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
-                           const Size& dimensions, TextAlignment alignment, VerticalTextAlignment verticalAlignment) {
+                           const Size& dimensions, TextAlignment alignment,
+                           VerticalTextAlignment verticalAlignment) {
     auto* label = new LabelTTF();
     if (!label->initWithString(text, fontName, fontSize, dimensions, alignment, verticalAlignment)) {
         delete label;
@@ -115,6 +111,7 @@ bool LabelTTF::initWithString(const std::string& text, const std::string& fontNa
     if (!Sprite::init()) return false;
     text_ = text;
     fontName_ = fontName;
+    face_ = FontFace::forName(fontName);
     fontSize_ = fontSize;
     dimensions_ = dimensions;
     alignment_ = alignment;
@@ -123,52 +120,49 @@ bool LabelTTF::initWithString(const std::string& text, const std::string& fontNa
     return true;
 }
 
-void LabelTTF::setString(const std::string& text) {
-    if (text == text_) return;
-    text_ = text;
+template <class T>
+void LabelTTF::change(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
     updateTexture();
+}
+
+void LabelTTF::setString(const std::string& text) {
+    change(text_, text);
 }
 
 void LabelTTF::setFontName(const std::string& fontName) {
     if (fontName == fontName_) return;
     fontName_ = fontName;
+    face_ = FontFace::forName(fontName);
     updateTexture();
 }
 
 void LabelTTF::setFontSize(float fontSize) {
-    if (fontSize == fontSize_) return;
-    fontSize_ = fontSize;
-    updateTexture();
+    change(fontSize_, fontSize);
 }
 
 void LabelTTF::setDimensions(const Size& dimensions) {
-    if (dimensions == dimensions_) return;
-    dimensions_ = dimensions;
-    updateTexture();
+    change(dimensions_, dimensions);
 }
 
 void LabelTTF::setHorizontalAlignment(TextAlignment alignment) {
-    if (alignment == alignment_) return;
-    alignment_ = alignment;
-    updateTexture();
+    change(alignment_, alignment);
 }
 
 void LabelTTF::setVerticalAlignment(VerticalTextAlignment alignment) {
-    if (alignment == verticalAlignment_) return;
-    verticalAlignment_ = alignment;
-    updateTexture();
+    change(verticalAlignment_, alignment);
 }
 
 void LabelTTF::updateTexture() {
     Size size = renderTexture();
     // An empty text keeps the box as its size but shows nothing.
-    Size content = size.width > 0 && size.height > 0 ? size : Size(dimensions_.width, dimensions_.height);
+    Size content = size.width > 0 && size.height > 0 ? size : dimensions_;
     setTextureRect(Rect(Vec2(), size), false, content);
 }
 
 Size LabelTTF::renderTexture() {
-    TextBox box = layoutText(text_, FontFace::forName(fontName_), fontSize_, dimensions_, alignment_,
-                             verticalAlignment_);
+    TextBox box = layoutText(text_, face_, fontSize_, dimensions_, alignment_, verticalAlignment_);
     if (box.width <= 0 || box.height <= 0) return Size();
     Texture2D* texture = getTexture();
     if (!texture) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Geometry.h"
+#include "Matrix.h"
 
 namespace stage {
 
@@ -46,6 +47,20 @@ public:
     void endFrame();
     // Draw calls issued in the last finished frame (counted in the null view too).
     int drawCallsLastFrame() const;
+    // Counts draw calls a node issued with GL directly.
+    void addDrawCalls(int count);
+
+    // The projection of the quads (beginFrame sets one over the view, in points).
+    void setProjection(const Mat4& projection);
+    const Mat4& getProjection() const;
+    // Model-view matrices applied to the quads queued while they are on top (identity at frame start);
+    // a node may push one while its children are visited.
+    MatrixStack& getModelViewStack();
+    // Sends the following quads to another target (a render texture, already bound) under its own
+    // projection and an identity model-view; what was queued before is issued first.
+    void pushRenderTarget(const Mat4& projection);
+    // Issues what was queued for the target and returns to the one before.
+    void popRenderTarget();
     // After a context loss, with the new context current: forgets the old context's GL names
     // (textures too; TextureCache::reloadAllTextures uploads them again) and rebuilds the
     // program and buffers on the next frame.

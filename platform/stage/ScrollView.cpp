@@ -17,10 +17,11 @@ namespace stage {
 namespace {
 
 constexpr char kTickKey[] = "scroll_view_tick";
-constexpr float kOverscrollFollow = 0.5f;  // share of the finger's travel beyond the range that moves the content
-constexpr float kGlideDamping = 4.0f;      // a glide's speed falls by e^-4 a second
-constexpr float kStopSpeed = 20.0f;        // points a second: slower flicks don't glide, glides end
-constexpr float kSpringSeconds = 0.2f;     // time to spring back into range
+constexpr float kOverscrollFollow =
+    0.5f;                              // share of the finger's travel beyond the range that moves the content
+constexpr float kGlideDamping = 4.0f;  // a glide's speed falls by e^-4 a second
+constexpr float kStopSpeed = 20.0f;    // points a second: slower flicks don't glide, glides end
+constexpr float kSpringSeconds = 0.2f;  // time to spring back into range
 
 // The content's next position on one axis when the finger moves it by delta within lo..hi.
 float dragAxis(float offset, float delta, float lo, float hi) {
@@ -39,7 +40,8 @@ float dragAxis(float offset, float delta, float lo, float hi) {
 // The smallest rectangle holding the four corners of rect after transform.
 Rect transformedBounds(const Rect& rect, const AffineTransform& transform) {
     Vec2 corners[] = {transform.apply(rect.origin), transform.apply({rect.maxX(), rect.minY()}),
-                      transform.apply({rect.minX(), rect.maxY()}), transform.apply({rect.maxX(), rect.maxY()})};
+                      transform.apply({rect.minX(), rect.maxY()}),
+                      transform.apply({rect.maxX(), rect.maxY()})};
     Vec2 lo = corners[0], hi = corners[0];
     for (const Vec2& c : corners) {
         lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};

@@ -84,19 +84,19 @@ private:
     void glide(float dt);
     bool hasVisibleAncestors() const;
 
-    Size viewSize_;                                       // visible rectangle's size
-    RefPtr<Node> container_;                              // what is scrolled
+    Size viewSize_;                                              // visible rectangle's size
+    RefPtr<Node> container_;                                     // what is scrolled
     ScrollViewDirection direction_ = ScrollViewDirection::Both;  // allowed movement
-    ScrollViewDelegate* delegate_ = nullptr;              // told of offset changes
-    int touchId_ = -1;                                    // id of the claimed touch, -1 none
-    bool dragging_ = false;                               // a finger holds the content
-    bool touchMoved_ = false;                             // the touch moved the content
-    Vec2 dragSinceTick_;                                  // finger travel since the last tick
-    Vec2 velocity_;                                       // points a second, while dragging and gliding
-    bool gliding_ = false;                                // moving on after a flick
-    bool animating_ = false;                              // setContentOffsetInDuration runs
-    Vec2 animationFrom_, animationTo_;                    // its start and end offsets
-    float animationTime_ = 0, animationDuration_ = 0;     // seconds run and in all
+    ScrollViewDelegate* delegate_ = nullptr;                     // told of offset changes
+    int touchId_ = -1;                                           // id of the claimed touch, -1 none
+    bool dragging_ = false;                                      // a finger holds the content
+    bool touchMoved_ = false;                                    // the touch moved the content
+    Vec2 dragSinceTick_;                                         // finger travel since the last tick
+    Vec2 velocity_;                                    // points a second, while dragging and gliding
+    bool gliding_ = false;                             // moving on after a flick
+    bool animating_ = false;                           // setContentOffsetInDuration runs
+    Vec2 animationFrom_, animationTo_;                 // its start and end offsets
+    float animationTime_ = 0, animationDuration_ = 0;  // seconds run and in all
 };
 
 }  // namespace stage

@@ -43,7 +43,8 @@ public:
 class TableView : public ScrollView {
 public:
     // A vertical, top-down table of viewSize over container (null: an empty node), loaded at once.
-    static TableView* create(TableViewDataSource* dataSource, const Size& viewSize, Node* container = nullptr);
+    static TableView* create(TableViewDataSource* dataSource, const Size& viewSize,
+                             Node* container = nullptr);
     using ScrollView::init;
     bool init(TableViewDataSource* dataSource, const Size& viewSize, Node* container);
 
@@ -66,8 +67,6 @@ public:
     TableViewCell* dequeueCell();
     // The cell shown at index, or null.
     TableViewCell* cellAtIndex(unsigned index) const;
-    // The index of the cell under a point in world space (in view or not), or kInvalidIndex.
-    unsigned indexAtLocation(const Vec2& worldPoint) const;
 
     // A top-down table shorter than its view keeps its first cell at the top.
     Vec2 maxContainerOffset() const override;
@@ -89,17 +88,19 @@ private:
     float distanceFromStart() const;
     Vec2 offsetAtDistance(float distance) const;
     Vec2 cellOrigin(unsigned index) const;
+    // The index of the cell under a point in world space, or kInvalidIndex.
+    unsigned indexAtLocation(const Vec2& worldPoint) const;
     void layoutCells();
     void showCell(unsigned index);
     void recycle(unsigned index);
     void relayout(bool keepDistance);
 
-    TableViewDataSource* dataSource_ = nullptr;                // what to show
-    TableViewDelegate* tableDelegate_ = nullptr;               // told of taps
+    TableViewDataSource* dataSource_ = nullptr;                   // what to show
+    TableViewDelegate* tableDelegate_ = nullptr;                  // told of taps
     TableViewFillOrder fillOrder_ = TableViewFillOrder::TopDown;  // where a vertical table starts
-    std::vector<float> positions_ = {0};                       // cell i spans [i], [i + 1] from the start
-    std::map<unsigned, RefPtr<TableViewCell>> shown_;          // cells in view, by index
-    std::vector<RefPtr<TableViewCell>> reusable_;              // cells waiting for dequeueCell
+    std::vector<float> positions_ = {0};                          // cell i spans [i], [i + 1] from the start
+    std::map<unsigned, RefPtr<TableViewCell>> shown_;             // cells in view, by index
+    std::vector<RefPtr<TableViewCell>> reusable_;                 // cells waiting for dequeueCell
 };
 
 }  // namespace stage

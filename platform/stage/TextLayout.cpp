@@ -7,7 +7,9 @@ namespace stage {
 
 namespace {
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 // The line [begin, end) with its trailing spaces left out of the range and the width.
 TextLine makeLine(const std::u32string& text, const std::vector<float>& advances, size_t begin, size_t end) {
@@ -20,21 +22,21 @@ TextLine makeLine(const std::u32string& text, const std::vector<float>& advances
 }  // namespace
 
 bool TextLayout::isCJK(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) ||    // radicals, punctuation, kana, unified ideographs
-           (c >= 0xAC00 && c <= 0xD7AF) ||    // Hangul syllables
-           (c >= 0xF900 && c <= 0xFAFF) ||    // compatibility ideographs
-           (c >= 0xFF00 && c <= 0xFFEF) ||    // full-width forms
-           (c >= 0x20000 && c <= 0x3FFFF);    // supplementary ideographs
+    return (c >= 0x2E80 && c <= 0x9FFF) ||  // radicals, punctuation, kana, unified ideographs
+           (c >= 0xAC00 && c <= 0xD7AF) ||  // Hangul syllables
+           (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+           (c >= 0xFF00 && c <= 0xFFEF) ||  // full-width forms
+           (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
 }
 
 std::vector<TextLine> TextLayout::breakLines(const std::u32string& text, const std::vector<float>& advances,
                                              float maxWidth) {
     std::vector<TextLine> lines;
-    size_t begin = 0;       // first character of the current line
-    size_t breakAt = 0;     // where the current line would end at its last break opportunity
-    size_t resumeAt = 0;    // where the next line would then begin (at most begin: none yet)
-    bool sawWord = false;   // the current line has a character other than a space
-    float width = 0;        // advances so far on the current line
+    size_t begin = 0;      // first character of the current line
+    size_t breakAt = 0;    // where the current line would end at its last break opportunity
+    size_t resumeAt = 0;   // where the next line would then begin (at most begin: none yet)
+    bool sawWord = false;  // the current line has a character other than a space
+    float width = 0;       // advances so far on the current line
     auto startLine = [&](size_t at) {
         begin = resumeAt = at;
         sawWord = false;
@@ -77,9 +79,24 @@ float TextLayout::widestLine(const std::vector<TextLine>& lines) {
 
 float TextLayout::alignOffset(TextAlignment alignment, float boxWidth, float lineWidth) {
     switch (alignment) {
-        case TextAlignment::Left: return 0;
-        case TextAlignment::Center: return (boxWidth - lineWidth) / 2;
-        case TextAlignment::Right: return boxWidth - lineWidth;
+        case TextAlignment::Left:
+            return 0;
+        case TextAlignment::Center:
+            return (boxWidth - lineWidth) / 2;
+        case TextAlignment::Right:
+            return boxWidth - lineWidth;
+    }
+    return 0;
+}
+
+float TextLayout::alignOffset(VerticalTextAlignment alignment, float boxHeight, float textHeight) {
+    switch (alignment) {
+        case VerticalTextAlignment::Top:
+            return 0;
+        case VerticalTextAlignment::Center:
+            return (boxHeight - textHeight) / 2;
+        case VerticalTextAlignment::Bottom:
+            return boxHeight - textHeight;
     }
     return 0;
 }

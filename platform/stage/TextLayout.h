@@ -23,11 +23,14 @@ bool isCJK(char32_t c);
 // Splits text at line feeds and, when maxWidth is above 0, wherever the next character would pass
 // maxWidth: after the last space, else between CJK characters, else (one long word) right there.
 // advances[i] is character i's advance. Spaces at a break are dropped; a text always has one line.
-std::vector<TextLine> breakLines(const std::u32string& text, const std::vector<float>& advances, float maxWidth);
+std::vector<TextLine> breakLines(const std::u32string& text, const std::vector<float>& advances,
+                                 float maxWidth);
 // The widest line.
 float widestLine(const std::vector<TextLine>& lines);
 // Offset of a line of lineWidth from the left of a box of boxWidth.
 float alignOffset(TextAlignment alignment, float boxWidth, float lineWidth);
+// Offset of a block of textHeight from the top of a box of boxHeight.
+float alignOffset(VerticalTextAlignment alignment, float boxHeight, float textHeight);
 
 }  // namespace TextLayout
 

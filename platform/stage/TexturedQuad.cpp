@@ -14,8 +14,9 @@ Quad makeTexturedQuad(const AffineTransform& transform, const Rect& local, const
         Vec2 p = transform.apply(Vec2(x, y));
         return Vertex{p.x, p.y, color, u, v};
     };
-    return Quad{corner(local.minX(), local.minY(), left, bottom), corner(local.maxX(), local.minY(), right, bottom),
-                corner(local.minX(), local.maxY(), left, top), corner(local.maxX(), local.maxY(), right, top)};
+    return Quad{
+        corner(local.minX(), local.minY(), left, bottom), corner(local.maxX(), local.minY(), right, bottom),
+        corner(local.minX(), local.maxY(), left, top), corner(local.maxX(), local.maxY(), right, top)};
 }
 
 }  // namespace stage

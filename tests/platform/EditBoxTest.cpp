@@ -89,7 +89,8 @@ TEST_F(EditBoxTest, TapTypeDeleteAndReturn) {
     EXPECT_EQ(box->getText(), "a");
     EXPECT_TRUE(EditBox::handleKey(EditKey::Return));
     EXPECT_FALSE(box->isEditing());
-    EXPECT_EQ(recorder.take(), (Log{"began", "changed ab", "changed ab开", "changed ab", "changed a", "ended", "return"}));
+    EXPECT_EQ(recorder.take(),
+              (Log{"began", "changed ab", "changed ab开", "changed ab", "changed a", "ended", "return"}));
     // After Return the host's input goes nowhere.
     EXPECT_FALSE(EditBox::handleTextInput("z"));
     EXPECT_FALSE(EditBox::handleKey(EditKey::Backspace));
@@ -111,7 +112,9 @@ TEST_F(EditBoxTest, MaxLengthCountsCharactersNotBytes) {
     EditBox::handleKey(EditKey::Backspace);  // empty: nothing to delete
     EXPECT_EQ(box->getText(), "");
     // One line: controls and broken bytes are dropped.
-    EditBox::handleTextInput("a\n\t\xff" "b");
+    EditBox::handleTextInput(
+        "a\n\t\xff"
+        "b");
     EXPECT_EQ(box->getText(), "ab");
 
     box->setText("abcdef");
@@ -126,13 +129,13 @@ TEST_F(EditBoxTest, MaxLengthCountsCharactersNotBytes) {
 TEST_F(EditBoxTest, OnlyATapThatStartsAndEndsOnTheBoxStartsEditing) {
     tap(240, 400, 240, 300);  // slid off the box
     EXPECT_FALSE(box->isEditing());
-    tap(100, 400);            // beside it
+    tap(100, 400);  // beside it
     EXPECT_FALSE(box->isEditing());
     tap(339, 419);
     EXPECT_TRUE(box->isEditing());
-    tap(339, 419);            // a second tap keeps editing
+    tap(339, 419);  // a second tap keeps editing
     EXPECT_TRUE(box->isEditing());
-    tap(240, 100);            // a tap elsewhere ends it
+    tap(240, 100);  // a tap elsewhere ends it
     EXPECT_FALSE(box->isEditing());
     EXPECT_EQ(recorder.take(), (Log{"began", "ended"}));
 }

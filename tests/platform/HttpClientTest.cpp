@@ -1,10 +1,9 @@
 // The HTTP client against a loopback server: bodies, headers, failures of every kind, time-outs,
 // delivery one answer a frame and only while the animation runs, targets kept alive or cancelled.
 #include <arpa/inet.h>
-#include <gtest/gtest.h>
 #include <curl/curl.h>
+#include <gtest/gtest.h>
 #include <httplib.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,13 +27,13 @@ namespace {
 
 // What a callback saw.
 struct Seen {
-    std::string tag;            // the request's tag
-    bool succeeded = false;     // isSucceed()
-    int result = -1;            // transfer result
-    long status = -1;           // HTTP status
-    std::string body;           // response body
-    std::string error;          // error text
-    unsigned frame = 0;         // director frame of the delivery
+    std::string tag;         // the request's tag
+    bool succeeded = false;  // isSucceed()
+    int result = -1;         // transfer result
+    long status = -1;        // HTTP status
+    std::string body;        // response body
+    std::string error;       // error text
+    unsigned frame = 0;      // director frame of the delivery
 };
 
 // An engine object that notes its destruction.
@@ -75,7 +74,8 @@ protected:
             res.set_content("hello " + req.get_param_value("n"), "text/plain");
         });
         server.Get("/slow", [this](const httplib::Request& req, httplib::Response& res) {
-            auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::stoi(req.get_param_value("ms")));
+            auto until = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(std::stoi(req.get_param_value("ms")));
             while (!stopping && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
             res.set_content("slow", "text/plain");
         });
@@ -188,10 +188,10 @@ TEST_F(HttpClientTest, FailuresAreReportedWithTheirCause) {
     int closedPort = unusedPort();
     client->setTransferTimeout(0.3);
     struct Case {
-        std::string address;   // what is fetched
-        int result;            // expected transfer result
-        long status;           // expected HTTP status
-        std::string body;      // expected body
+        std::string address;  // what is fetched
+        int result;           // expected transfer result
+        long status;          // expected HTTP status
+        std::string body;     // expected body
     };
     const std::vector<Case> cases = {
         {url("/missing"), CURLE_OK, 404, "not here"},
@@ -278,7 +278,7 @@ TEST_F(HttpClientTest, HundredRequestsInARowLoseNothing) {
 TEST_F(HttpClientTest, RequestSentFromACallbackIsDelivered) {
     HttpRequest* first = HttpRequest::create();
     first->setUrl(url("/hello?n=1"));
-    first->setResponseCallback(nullptr, [this](HttpClient* from, HttpResponse*) { 
+    first->setResponseCallback(nullptr, [this](HttpClient* from, HttpResponse*) {
         from->send(request(url("/hello?n=2"), "second"));
     });
     client->send(first);

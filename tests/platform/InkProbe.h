@@ -11,7 +11,7 @@
 
 // Where the ink of an area lies, in GL pixels from the bottom-left.
 struct Ink {
-    int count = 0;                               // ink pixels found
+    int count = 0;                                 // ink pixels found
     int minX = 0, minY = 0, maxX = -1, maxY = -1;  // their bounding box
     int width() const { return count ? maxX - minX + 1 : 0; }
     int height() const { return count ? maxY - minY + 1 : 0; }
@@ -21,7 +21,9 @@ struct Ink {
 class FramePixels {
 public:
     explicit FramePixels(const stage::EglGLView& view)
-        : width_(int(view.getFrameSize().width)), height_(int(view.getFrameSize().height)), rgba_(view.readPixels()) {}
+        : width_(int(view.getFrameSize().width)),
+          height_(int(view.getFrameSize().height)),
+          rgba_(view.readPixels()) {}
 
     // The pixel at (x, y) from the bottom-left; transparent black outside the frame.
     stage::Color4B at(int x, int y) const {

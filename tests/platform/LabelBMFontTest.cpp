@@ -40,7 +40,8 @@ protected:
         PictureTest::TearDown();
     }
     void writeFont(const std::string& name, const std::string& text) {
-        ASSERT_TRUE(FileUtils::shared()->writeFile(path(name), std::vector<uint8_t>(text.begin(), text.end())));
+        ASSERT_TRUE(
+            FileUtils::shared()->writeFile(path(name), std::vector<uint8_t>(text.begin(), text.end())));
     }
 };
 
@@ -52,12 +53,14 @@ TEST_F(LabelBMFontTest, SizeIsTheAdvancesByTheLines) {
         Size size;
     } cases[] = {
         {"A", {10, 16}},
-        {"AB", {16, 16}},      // kerned
+        {"AB", {16, 16}},  // kerned
         {"BA", {18, 16}},
-        {"A B", {23, 16}},     // the space breaks the kerning pair
+        {"A B", {23, 16}},  // the space breaks the kerning pair
         {"开A", {24, 16}},
-        {"A?B", {18, 16}},     // unknown characters are skipped, no advance
-        {"\xff" "A\xe5", {10, 16}},
+        {"A?B", {18, 16}},  // unknown characters are skipped, no advance
+        {"\xff"
+         "A\xe5",
+         {10, 16}},
         {"A\nBB", {16, 32}},
         {"", {0, 0}},
     };

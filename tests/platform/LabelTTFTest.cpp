@@ -18,7 +18,9 @@ namespace {
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kDejaVuMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
-float lineHeight(float size) { return FontFace::forName(kDejaVu)->metrics(size).lineHeight; }
+float lineHeight(float size) {
+    return FontFace::forName(kDejaVu)->metrics(size).lineHeight;
+}
 
 using LabelTTFTest = PictureTest;
 
@@ -79,11 +81,11 @@ TEST_F(LabelTTFTest, WrapsAtTheBoxWidth) {
         int lines;
     } cases[] = {
         {"one two three four five six seven", 110, 4},  // at spaces
-        {"开始游戏自由弹奏倾听世界", 70, 4},              // three ideographs a line, no spaces needed
-        {"开始游戏 自由弹奏 倾听世界", 90, 3},            // four a line, the spaces dropped
+        {"开始游戏自由弹奏倾听世界", 70, 4},            // three ideographs a line, no spaces needed
+        {"开始游戏 自由弹奏 倾听世界", 90, 3},          // four a line, the spaces dropped
         {"MMMMMMMMMMMM", 60, 4},                        // one long word breaks where it must
         {"short", 300, 1},
-        {"a\n\nb", 300, 3},                             // line feeds always break
+        {"a\n\nb", 300, 3},  // line feeds always break
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -108,7 +110,8 @@ TEST_F(LabelTTFTest, ChangesRelayOutAndOddTextIsSafe) {
     label->setString("");
     EXPECT_EQ(label->getContentSize(), Size(100, 0));
     EXPECT_EQ(LabelTTF::create()->getContentSize(), Size());
-    EXPECT_EQ(LabelTTF::create("", "", 20, Size(80, 30), TextAlignment::Right)->getContentSize(), Size(80, 30));
+    EXPECT_EQ(LabelTTF::create("", "", 20, Size(80, 30), TextAlignment::Right)->getContentSize(),
+              Size(80, 30));
     // Broken UTF-8 and control characters lay out without a crash.
     for (const char* text : {"\xff\xfe", "abc\xe5\xbc", "\t\r\x01", "\xf4\x90\x80\x80"}) {
         SCOPED_TRACE(testing::PrintToString(text));

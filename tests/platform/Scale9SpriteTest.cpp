@@ -61,12 +61,12 @@ TEST_F(Scale9SpriteTest, CornersKeepTheirSizeWhileTheRestStretches) {
     sprite->setPreferredSize(Size(90, 60));
     FramePixels frame = draw();
     struct Probe {
-        int x, y;   // GL pixel
+        int x, y;      // GL pixel
         int row, col;  // expected part
     } probes[] = {
-        {5, 5, 2, 0},   {7, 7, 2, 0},   {8, 5, 2, 1},  {5, 8, 1, 0},  // bottom-left corner is 3 x 3
-        {94, 64, 0, 2}, {92, 62, 0, 2}, {91, 61, 1, 1},   // top-right corner likewise
-        {50, 35, 1, 1}, {6, 35, 1, 0},  {93, 35, 1, 2},   // centre and side edges
+        {5, 5, 2, 0},   {7, 7, 2, 0},   {8, 5, 2, 1},   {5, 8, 1, 0},  // bottom-left corner is 3 x 3
+        {94, 64, 0, 2}, {92, 62, 0, 2}, {91, 61, 1, 1},                // top-right corner likewise
+        {50, 35, 1, 1}, {6, 35, 1, 0},  {93, 35, 1, 2},                // centre and side edges
         {50, 6, 2, 1},  {50, 63, 0, 1}, {6, 63, 0, 0},
     };
     for (const Probe& p : probes) {

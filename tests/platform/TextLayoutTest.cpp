@@ -33,17 +33,17 @@ TEST(TextLayoutTest, BreaksWhereTheNextCharacterWouldNotFit) {
         Lines expected;
     } cases[] = {
         {"", 50, {""}},
-        {"abc def", 0, {"abc def"}},                      // no width: no wrap
+        {"abc def", 0, {"abc def"}},  // no width: no wrap
         {"abc def", 50, {"abc", "def"}},
-        {"abc def", 70, {"abc def"}},                     // exactly fits
-        {"abc   def  ", 50, {"abc", "def"}},               // spaces at breaks and the end vanish
-        {"abcdefgh", 30, {"abc", "def", "gh"}},           // one long word
+        {"abc def", 70, {"abc def"}},            // exactly fits
+        {"abc   def  ", 50, {"abc", "def"}},     // spaces at breaks and the end vanish
+        {"abcdefgh", 30, {"abc", "def", "gh"}},  // one long word
         {"ab cdefgh", 40, {"ab", "cdef", "gh"}},
         {"a\nb\n", 0, {"a", "b", ""}},
         {"开始游戏自由", 30, {"开始游", "戏自由"}},
-        {"go开始", 30, {"go开", "始"}},                     // latin before CJK may break before it
+        {"go开始", 30, {"go开", "始"}},  // latin before CJK may break before it
         {"ab 开始游戏", 40, {"ab 开", "始游戏"}},
-        {"  lead", 30, {"  l", "ead"}},                   // leading spaces are text
+        {"  lead", 30, {"  l", "ead"}},  // leading spaces are text
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.text << "\" in " << c.width);
@@ -65,10 +65,12 @@ TEST(Utf8Test, DecodesAndCountsCharacters) {
         {"abc", U"abc"},
         {"开始", U"开始"},
         {"\xf0\x9f\x8e\xb5", U"\U0001F3B5"},
-        {"a\xff" "b", U"a\uFFFDb"},                      // a byte that starts nothing
-        {"\xe5\xbc", U"\uFFFD\uFFFD"},                   // cut sequence: one per byte
-        {"\xc0\xaf", U"\uFFFD\uFFFD"},                   // overlong slash
-        {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},         // surrogate
+        {"a\xff"
+         "b",
+         U"a\uFFFDb"},                                      // a byte that starts nothing
+        {"\xe5\xbc", U"\uFFFD\uFFFD"},                      // cut sequence: one per byte
+        {"\xc0\xaf", U"\uFFFD\uFFFD"},                      // overlong slash
+        {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},            // surrogate
         {"\xf4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
     };
     for (const Case& c : cases) {

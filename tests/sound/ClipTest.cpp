@@ -14,18 +14,6 @@ protected:
     OfflineSystem fmod;
 };
 
-// A chord of count notes, one a track and a channel, channel 9 skipped; each held for ticks.
-std::vector<uint8_t> chordClip(int count, uint32_t ticks) {
-    Smf smf;
-    for (int i = 0; i < count; ++i) {
-        uint8_t channel = uint8_t(i < 9 ? i : i + 1);
-        smf.track()
-            .event(0, {uint8_t(0x90 | channel), uint8_t(48 + i), 100})
-            .event(ticks, {uint8_t(0x80 | channel), uint8_t(48 + i), 0});
-    }
-    return smf.bytes();
-}
-
 TEST_F(ClipTest, Note69SoundsAt440HzFromCopiedBytes) {
     FMOD::Sound* sound;
     {
@@ -136,7 +124,7 @@ TEST_F(ClipTest, ReleaseSilencesAtOnce) {
 TEST_F(ClipTest, ChordsBeyondTheSynthsChannelsTakeTheOldestClipsChannels) {
     // 17 chords of 15 notes take 255 of the synth's 256 channels; the 18th needs the oldest chord's.
     std::vector<FMOD::Channel*> channels;
-    auto chord = chordClip(15, 1920);
+    auto chord = chordClip(15, 0, 1920);
     for (int i = 0; i < 18; ++i) channels.push_back(fmod.play(fmod.clip(chord)));
     fmod.mix(kBlock);
     unsigned ms;

@@ -1,8 +1,7 @@
-// Helpers for the sound tests: an offline system, MIDI bytes, PCM sources and a pitch estimate.
+// Helpers for the sound tests: an offline system, PCM sources that log their callbacks, a pitch estimate.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,81 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "sound/fmod.h"
+#include "SoundRecipes.h"
 
 namespace soundtest {
-
-constexpr const char* kBankPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-constexpr int kRate = 44100;
-constexpr int kBlock = 256;
-
-inline bool haveBank() {
-    return access(kBankPath, R_OK) == 0;
-}
-
-// A Standard MIDI File built event by event: one track per track() call.
-class Smf {
-public:
-    explicit Smf(uint16_t division = 96) : division_(division) {}
-
-    // Starts a new track.
-    Smf& track() {
-        tracks_.emplace_back();
-        return *this;
-    }
-
-    // Appends an event after delta ticks; bytes are written as they stand.
-    Smf& event(uint32_t delta, std::vector<uint8_t> bytes) {
-        auto& t = tracks_.back();
-        uint8_t groups[4];
-        int n = 0;
-        do {
-            groups[n++] = delta & 0x7F;
-            delta >>= 7;
-        } while (delta);
-        while (n--) t.push_back(uint8_t(groups[n] | (n ? 0x80 : 0)));
-        t.insert(t.end(), bytes.begin(), bytes.end());
-        return *this;
-    }
-
-    // The file: header, then each track closed by an end-of-track event.
-    std::vector<uint8_t> bytes(uint16_t format = 0xFFFF) const {
-        if (format == 0xFFFF) format = tracks_.size() > 1 ? 1 : 0;
-        std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6};
-        put16(out, format);
-        put16(out, uint16_t(tracks_.size()));
-        put16(out, division_);
-        for (auto t : tracks_) {
-            t.insert(t.end(), {0x00, 0xFF, 0x2F, 0x00});
-            out.insert(out.end(), {'M', 'T', 'r', 'k'});
-            put16(out, uint16_t(t.size() >> 16));
-            put16(out, uint16_t(t.size()));
-            out.insert(out.end(), t.begin(), t.end());
-        }
-        return out;
-    }
-
-private:
-    static void put16(std::vector<uint8_t>& out, uint16_t v) {
-        out.push_back(uint8_t(v >> 8));
-        out.push_back(uint8_t(v));
-    }
-
-    uint16_t division_;                         // ticks per quarter note
-    std::vector<std::vector<uint8_t>> tracks_;  // track bodies without the end event
-};
-
-// One note on a channel after an optional program change, held for ticks (96 ticks = 0.5 s at the default
-// tempo).
-inline std::vector<uint8_t> noteClip(int note, int program = 0, uint32_t ticks = 192, int channel = 0) {
-    uint8_t c = uint8_t(channel);
-    return Smf()
-        .track()
-        .event(0, {uint8_t(0xC0 | c), uint8_t(program)})
-        .event(0, {uint8_t(0x90 | c), uint8_t(note), 100})
-        .event(ticks, {uint8_t(0x80 | c), uint8_t(note), 64})
-        .bytes();
-}
 
 // A callback's call as a source logs it.
 struct SourceCall {
@@ -148,6 +75,11 @@ inline FMOD_RESULT F_CALLBACK seekSource(FMOD_SOUND* sound, int, unsigned int po
     return FMOD_OK;
 }
 
+// The creation record of a stream of source lasting seconds.
+inline FMOD_CREATESOUNDEXINFO sourceInfo(PcmSource& source, double seconds) {
+    return streamInfo(source.rate, seconds, readSource, seekSource, &source, source.channels);
+}
+
 // An initialised offline system, released at the end.
 class OfflineSystem {
 public:
@@ -166,11 +98,7 @@ public:
 
     // A MIDI clip from bytes with the test bank.
     FMOD::Sound* clip(const std::vector<uint8_t>& bytes) {
-        FMOD_CREATESOUNDEXINFO info{};
-        info.cbsize = sizeof(info);
-        info.length = unsigned(bytes.size());
-        info.dlsname = kBankPath;
-        info.suggestedsoundtype = FMOD_SOUND_TYPE_MIDI;
+        FMOD_CREATESOUNDEXINFO info = clipInfo(bytes);
         FMOD::Sound* sound = nullptr;
         EXPECT_EQ(system->createSound(reinterpret_cast<const char*>(bytes.data()),
                                       FMOD_OPENMEMORY | FMOD_SOFTWARE, &info, &sound),
@@ -180,16 +108,7 @@ public:
 
     // A stream of source lasting seconds.
     FMOD::Sound* stream(PcmSource& source, double seconds) {
-        FMOD_CREATESOUNDEXINFO info{};
-        info.cbsize = sizeof(info);
-        info.length = unsigned(seconds * source.rate) * 2 * unsigned(source.channels);
-        info.numchannels = source.channels;
-        info.defaultfrequency = source.rate;
-        info.format = FMOD_SOUND_FORMAT_PCM16;
-        info.decodebuffersize = unsigned(2 * source.rate);
-        info.pcmreadcallback = readSource;
-        info.pcmsetposcallback = seekSource;
-        info.userdata = &source;
+        FMOD_CREATESOUNDEXINFO info = sourceInfo(source, seconds);
         FMOD::Sound* sound = nullptr;
         EXPECT_EQ(system->createStream(nullptr, FMOD_OPENUSER | FMOD_SOFTWARE | FMOD_2D, &info, &sound),
                   FMOD_OK);

@@ -53,9 +53,7 @@ TEST(System, CreateSoundRefusesWhatItCannotRender) {
         {"user stream mode", FMOD_OPENMEMORY | FMOD_OPENUSER, kBankPath, clip, FMOD_ERR_UNSUPPORTED},
     };
     for (const Case& c : cases) {
-        FMOD_CREATESOUNDEXINFO info{};
-        info.cbsize = sizeof(info);
-        info.length = unsigned(c.bytes.size());
+        FMOD_CREATESOUNDEXINFO info = clipInfo(c.bytes);
         info.dlsname = c.bank;
         FMOD::Sound* sound = reinterpret_cast<FMOD::Sound*>(&info);  // must come back null
         EXPECT_EQ(
@@ -89,13 +87,7 @@ TEST(System, CreateStreamRefusesWhatItCannotPlay) {
         {"no record size", [](FMOD_CREATESOUNDEXINFO& i) { i.cbsize = 0; }, FMOD_ERR_INVALID_PARAM},
     };
     for (const Case& c : cases) {
-        FMOD_CREATESOUNDEXINFO info{};
-        info.cbsize = sizeof(info);
-        info.length = 44100;
-        info.numchannels = 1;
-        info.defaultfrequency = 22050;
-        info.format = FMOD_SOUND_FORMAT_PCM16;
-        info.pcmreadcallback = readSource;
+        FMOD_CREATESOUNDEXINFO info = streamInfo(22050, 1.0, readSource, nullptr, nullptr);
         c.change(info);
         FMOD::Sound* sound = nullptr;
         EXPECT_EQ(fmod.system->createStream(nullptr, FMOD_OPENUSER, &info, &sound), c.expected) << c.what;

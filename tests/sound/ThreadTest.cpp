@@ -13,34 +13,23 @@ namespace {
 // Each round waits about wait; answers how many streams were heard at all.
 int churn(FMOD::System* system, int rounds, std::chrono::microseconds wait, std::thread::id mixingThread) {
     int heard = 0;
-    FMOD_CREATESOUNDEXINFO clipInfo{};
     auto clipBytes = noteClip(69, 0, 20);
-    clipInfo.cbsize = sizeof(clipInfo);
-    clipInfo.length = unsigned(clipBytes.size());
-    clipInfo.dlsname = kBankPath;
+    FMOD_CREATESOUNDEXINFO clip = clipInfo(clipBytes);
     for (int round = 0; round < rounds; ++round) {
         auto source = std::make_unique<PcmSource>();
         source->rate = 8000 + 3000 * (round % 13);
         source->readDelay = wait / 4;  // so that releases often meet a read in progress
-        FMOD_CREATESOUNDEXINFO info{};
-        info.cbsize = sizeof(info);
-        info.length = unsigned(source->rate);  // half a second
-        info.numchannels = 1;
-        info.defaultfrequency = source->rate;
-        info.format = FMOD_SOUND_FORMAT_PCM16;
-        info.pcmreadcallback = readSource;
-        info.pcmsetposcallback = seekSource;
-        info.userdata = source.get();
+        FMOD_CREATESOUNDEXINFO info = sourceInfo(*source, 0.5);
         FMOD::Sound* sound = nullptr;
         EXPECT_EQ(system->createStream(nullptr, FMOD_OPENUSER, &info, &sound), FMOD_OK);
         FMOD::Channel* channel = nullptr;
         system->playSound(FMOD_CHANNEL_FREE, sound, false, &channel);
         if (haveBank() && round % 4 == 0) {
-            FMOD::Sound* clip = nullptr;
-            system->createSound(reinterpret_cast<const char*>(clipBytes.data()), FMOD_OPENMEMORY, &clipInfo,
-                                &clip);
-            system->playSound(FMOD_CHANNEL_FREE, clip, false, nullptr);
-            if (round % 8 == 0) clip->release();
+            FMOD::Sound* note = nullptr;
+            system->createSound(reinterpret_cast<const char*>(clipBytes.data()), FMOD_OPENMEMORY, &clip,
+                                &note);
+            system->playSound(FMOD_CHANNEL_FREE, note, false, nullptr);
+            if (round % 8 == 0) note->release();
         }
         std::this_thread::sleep_for(wait * (5 + round % 7) / 8);
         unsigned ms;
