@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "stage/Director.h"
@@ -25,14 +24,16 @@ constexpr int kRows = 1000, kFrames = 600, kWarmupFrames = 30;
 constexpr float kRowHeight = 50;
 constexpr float kStep = (kRows * kRowHeight - kHeight) / (kFrames + kWarmupFrames);  // travel a frame
 
-// A row: a tinted strip and a square marker, two quads.
+// A row: a tinted strip and a square marker, two quads. A reused row only gets its new tint.
 void fillRow(Node* row, unsigned index) {
-    row->removeAllChildren();
     uint8_t shade = uint8_t(40 + index % 5 * 30);
-    row->addChild(LayerColor::create({shade, shade, 80, 255}, kWidth, kRowHeight - 2));
-    LayerColor* marker = LayerColor::create({255, 200, 0, 255}, 30, 30);
-    marker->setPosition(10, 10);
-    row->addChild(marker);
+    if (row->getChildrenCount() == 0) {
+        row->addChild(LayerColor::create({shade, shade, 80, 255}, kWidth, kRowHeight - 2));
+        LayerColor* marker = LayerColor::create({255, 200, 0, 255}, 30, 30);
+        marker->setPosition(10, 10);
+        row->addChild(marker);
+    }
+    row->getChildren()[0]->setColor({shade, shade, 80});
 }
 
 // Rows for the table; reuse picks whether dequeued cells are taken.
@@ -56,14 +57,14 @@ private:
     bool reuse_;  // take cells back from dequeueCell
 };
 
-// Milliseconds since start.
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+// Microseconds since start.
+double usSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Figures of one list.
 struct Result {
-    double median = 0, mean = 0, worst = 0;  // ms a frame
+    double median = 0, mean = 0, worst = 0;  // microseconds a frame
     int made = 0;                            // row nodes made over the run
 };
 
@@ -85,7 +86,7 @@ Result scrollThrough(ScrollView* scroll, GLView* view, const std::function<int()
             scene->visit(renderer, AffineTransform::identity());
             renderer.endFrame();
         }
-        if (frame >= kWarmupFrames) times.push_back(msSince(start));
+        if (frame >= kWarmupFrames) times.push_back(usSince(start));
     }
     Result result;
     result.made = made();
@@ -120,30 +121,43 @@ Result benchAllRows(GLView* view) {
     return scrollThrough(scroll, view, [] { return kRows; });
 }
 
-}  // namespace
-
-int main() {
-    std::unique_ptr<GLView> view = std::make_unique<EglGLView>(kWidth, kHeight);
-    const char* where = "EGL surfaceless, drawn";
-    if (!view->hasGL()) {
-        view = std::make_unique<NullGLView>(kWidth, kHeight);
-        where = "null view, quads built, no GL";
-    }
+// The three lists on view, each scrolled through once.
+struct Results {
+    Result reused, fresh, all;  // table reusing cells, table making new ones, scroll view of every row
+};
+Results benchAll(GLView* view) {
     Director::shared()->reset();
-    Director::shared()->setOpenGLView(view.get());
-    Result reused = benchTable(true, view.get());
-    Result fresh = benchTable(false, view.get());
-    Result all = benchAllRows(view.get());
+    Director::shared()->setOpenGLView(view);
+    Results results{benchTable(true, view), benchTable(false, view), benchAllRows(view)};
     Director::shared()->reset();
+    return results;
+}
 
+void print(const Results& results, const char* where) {
     std::printf("\n%d rows of %.0f pt in a %dx%d view, scrolled %.1f pt a frame for %d frames (%s)\n", kRows,
                 kRowHeight, kWidth, kHeight, kStep, kFrames, where);
-    std::printf("%-40s %10s %10s %10s %11s\n", "list", "median ms", "mean ms", "worst ms", "rows made");
+    std::printf("%-40s %10s %10s %10s %11s\n", "list", "median us", "mean us", "worst us", "rows made");
     auto line = [](const char* name, const Result& r) {
-        std::printf("%-40s %10.3f %10.3f %10.3f %11d\n", name, r.median, r.mean, r.worst, r.made);
+        std::printf("%-40s %10.1f %10.1f %10.1f %11d\n", name, r.median, r.mean, r.worst, r.made);
     };
-    line("table view, cells reused", reused);
-    line("table view, a new cell per row shown", fresh);
-    line("scroll view holding all rows", all);
+    line("table view, cells reused", results.reused);
+    line("table view, a new cell per row shown", results.fresh);
+    line("scroll view holding all rows", results.all);
+}
+
+}  // namespace
+
+// Each view is scrolled through twice; the first pass only warms up.
+int main() {
+    NullGLView null(kWidth, kHeight);
+    benchAll(&null);
+    print(benchAll(&null), "null view: layout, visit and quads, no GL");
+    EglGLView egl(kWidth, kHeight);
+    if (!egl.hasGL()) {
+        std::printf("\nno EGL display here: drawn figures skipped\n");
+        return 0;
+    }
+    benchAll(&egl);
+    print(benchAll(&egl), "EGL surfaceless, drawn and clipped");
     return 0;
 }

@@ -21,16 +21,19 @@ class Recorder : public EditBoxDelegate {
 public:
     void editBoxEditingDidBegin(EditBox*) override { log.push_back("began"); }
     void editBoxEditingDidEnd(EditBox*) override { log.push_back("ended"); }
-    void editBoxTextChanged(EditBox*, const std::string& text) override { log.push_back("changed " + text); }
+    void editBoxTextChanged(EditBox* box, const std::string& text) override {
+        if (removeOn == "changed") box->removeFromParent();
+        log.push_back("changed " + text);
+    }
     void editBoxReturn(EditBox* box) override {
+        if (removeOn == "return") box->removeFromParent();
         log.push_back("return");
-        if (removeOnReturn) box->removeFromParent();
     }
     // The log so far, emptied.
     std::vector<std::string> take() { return std::exchange(log, {}); }
 
     std::vector<std::string> log;  // calls in order
-    bool removeOnReturn = false;   // the return key closes the box, as a dialog does
+    std::string removeOn;  // the call in which the delegate takes the box off the stage, as a dialog does
 };
 
 using Log = std::vector<std::string>;
@@ -159,16 +162,23 @@ TEST_F(EditBoxTest, LeavingTheStageEndsEditing) {
     EXPECT_FALSE(EditBox::handleTextInput("x"));
     EXPECT_EQ(recorder.take(), (Log{"began", "ended"}));
 
-    // A dialog that closes itself on Return: the box goes away inside the delegate call.
-    box = makeBox(Vec2(240, 400));
-    recorder.removeOnReturn = true;
-    tap(240, 400);
-    EditBox::handleTextInput("name");
-    Director::shared()->stepFrame(0);  // the pool lets go of the new box: the scene holds it alone
-    EXPECT_TRUE(EditBox::handleKey(EditKey::Return));
-    EXPECT_EQ(recorder.take(), (Log{"began", "changed name", "ended", "return"}));
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
-    EXPECT_FALSE(EditBox::handleKey(EditKey::Return));
+    // A dialog that closes itself from the delegate: the box goes away inside the call.
+    for (const char* call : {"return", "changed"}) {
+        SCOPED_TRACE(call);
+        box = makeBox(Vec2(240, 400));
+        tap(240, 400);
+        EditBox::handleTextInput("ab");
+        Director::shared()->stepFrame(0);  // the pool lets go of the box: the scene holds it alone
+        recorder.take();
+        recorder.removeOn = call;
+        EXPECT_TRUE(recorder.removeOn == "return" ? EditBox::handleKey(EditKey::Return)
+                                                  : EditBox::handleKey(EditKey::Backspace));
+        EXPECT_EQ(recorder.take(),
+                  recorder.removeOn == "return" ? (Log{"ended", "return"}) : (Log{"ended", "changed a"}));
+        EXPECT_EQ(scene->getChildrenCount(), 0u);
+        EXPECT_FALSE(EditBox::handleKey(EditKey::Return));
+        recorder.removeOn.clear();
+    }
 }
 
 TEST_F(EditBoxTest, ShowsThePlaceholderWhileEmptyAndTheEndOfALongText) {
