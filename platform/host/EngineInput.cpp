@@ -2,6 +2,7 @@
 #include "EngineInput.h"
 
 #include "stage/Director.h"
+#include "stage/EditBox.h"
 #include "stage/KeypadDispatcher.h"
 #include "stage/TouchDispatcher.h"
 
@@ -30,6 +31,15 @@ void EngineInput::touch(TouchPhase phase, int id, float x, float y) {
 void EngineInput::key(HostKey key) {
     stage::Director::shared()->getKeypadDispatcher()->dispatchKeypad(
         key == HostKey::Back ? stage::KeypadKey::Back : stage::KeypadKey::Menu);
+}
+
+void EngineInput::text(const char* utf8) {
+    stage::EditBox::handleTextInput(utf8);
+}
+
+bool EngineInput::textKey(TextKey key) {
+    return stage::EditBox::handleKey(key == TextKey::Backspace ? stage::EditKey::Backspace
+                                                               : stage::EditKey::Return);
 }
 
 }  // namespace host

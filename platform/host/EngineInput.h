@@ -18,6 +18,8 @@ public:
 
     void touch(TouchPhase phase, int id, float x, float y) override;
     void key(HostKey key) override;
+    void text(const char* utf8) override;
+    bool textKey(TextKey key) override;
 
 private:
     std::function<stage::Size()> windowSize_;  // current window size

@@ -6,7 +6,7 @@
 namespace host {
 
 bool SdlInput::handle(const SDL_Event& event) {
-    return handleMouse(event) || handleFinger(event) || handleKey(event);
+    return handleMouse(event) || handleFinger(event) || handleText(event) || handleKey(event);
 }
 
 bool SdlInput::handleMouse(const SDL_Event& event) {
@@ -58,8 +58,17 @@ bool SdlInput::handleFinger(const SDL_Event& event) {
     return true;
 }
 
+bool SdlInput::handleText(const SDL_Event& event) {
+    if (event.type != SDL_TEXTINPUT) return false;
+    sink_.text(event.text.text);
+    return true;
+}
+
 bool SdlInput::handleKey(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN) return false;
+    SDL_Keycode code = event.key.keysym.sym;
+    if (code == SDLK_BACKSPACE && sink_.textKey(TextKey::Backspace)) return true;
+    if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && sink_.textKey(TextKey::Return)) return true;
     if (event.key.repeat) return true;
     if (event.key.keysym.sym == SDLK_ESCAPE) sink_.key(HostKey::Back);
     if (event.key.keysym.sym == SDLK_F1) sink_.key(HostKey::Menu);

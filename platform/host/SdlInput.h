@@ -33,6 +33,7 @@ private:
 
     bool handleMouse(const SDL_Event& event);
     bool handleFinger(const SDL_Event& event);
+    bool handleText(const SDL_Event& event);
     bool handleKey(const SDL_Event& event);
     int fingerId(const FingerKey& finger);
 

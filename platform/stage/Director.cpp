@@ -151,8 +151,9 @@ void Director::finishTransition(TransitionScene* transition) {
     transition->release();  // the caller (the scheduler) still holds it
 }
 
+// The null view visits the tree too (nothing reaches GL), so nodes that act after a draw work in tests.
 void Director::drawScene() {
-    if (!view_ || !view_->hasGL()) return;
+    if (!view_) return;
     Renderer* renderer = getRenderer();
     renderer->beginFrame(view_);
     if (running_) running_->visit(*renderer, AffineTransform::identity());

@@ -18,7 +18,7 @@ class TouchDispatcher;
 class TransitionScene;
 
 // One frame (stepFrame): per-frame updates (the action manager's first), interval timers, the
-// pending scene switch, drawing (when the view has GL), the autorelease pool drain.
+// pending scene switch, drawing (visited in the null view too, where nothing reaches GL), the autorelease pool drain.
 class Director {
 public:
     // The process's one director (made on first use, never destroyed).

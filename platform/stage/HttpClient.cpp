@@ -51,9 +51,9 @@ constexpr int kIdlePollMs = 1000;     // the worker's longest sleep; sends wake 
 // (servers give every connection a worker of their own).
 constexpr long kConnectionsPerHost = 6;
 
-size_t appendBody(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::vector<char>*>(body)->insert(static_cast<std::vector<char>*>(body)->end(), data,
-                                                  data + size * count);
+size_t appendBody(char* data, size_t size, size_t count, void* received) {
+    auto& body = *static_cast<std::vector<char>*>(received);
+    body.insert(body.end(), data, data + size * count);
     return size * count;
 }
 

@@ -68,7 +68,7 @@ private:
     uint64_t nextId_ = 1;                       // id of the next request
     std::map<uint64_t, HttpRequest*> pending_;  // main thread: retained requests by id
 
-    mutable std::mutex mutex_;      // guards the four queues below and stop_
+    mutable std::mutex mutex_;      // guards the three queues below and stop_
     std::vector<Job> jobs_;         // sent, not yet taken by the worker
     std::vector<uint64_t> aborts_;  // cancelled ids the worker should drop
     std::deque<Answer> answers_;    // finished, waiting for delivery

@@ -154,7 +154,7 @@ void ScrollView::onTouchCancelled(Touch* touch) {
 }
 
 void ScrollView::onExit() {
-    touchId_ = -1;  // the dispatcher forgets the claim as the layer unregisters
+    touchId_ = -1;
     dragging_ = false;
     Layer::onExit();
 }

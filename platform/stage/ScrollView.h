@@ -30,8 +30,11 @@ public:
     using Layer::init;
     bool init(const Size& viewSize, Node* container);
 
+    // Size of the visible rectangle.
     const Size& getViewSize() const { return viewSize_; }
+    // The scrolled node (retained, a child of the view).
     Node* getContainer() const { return container_.get(); }
+    // Default Both; the other axis stays put while dragging.
     virtual void setDirection(ScrollViewDirection direction) { direction_ = direction; }
     ScrollViewDirection getDirection() const { return direction_; }
     // Not retained.
@@ -44,6 +47,7 @@ public:
     void setContentOffset(const Vec2& offset);
     // Moves the content there (clamped) evenly over seconds; a new touch stops it.
     void setContentOffsetInDuration(const Vec2& offset, float seconds);
+    // The container's position.
     Vec2 getContentOffset() const;
     // The range of the content offset: lowest and highest (per axis).
     virtual Vec2 minContainerOffset() const;
@@ -54,12 +58,17 @@ public:
     bool isTouchMoved() const { return touchMoved_; }
     void setTouchMoved(bool moved) { touchMoved_ = moved; }
 
+    // A targeted handler of priority 0 that doesn't swallow.
     void registerWithTouchDispatcher() override;
-    // Claims one touch at a time that begins inside the visible view rectangle.
+    // Claims one touch at a time that begins inside the visible view rectangle; stops any motion.
     bool onTouchBegan(Touch* touch) override;
+    // Moves the content with the finger (at half speed beyond the range).
     void onTouchMoved(Touch* touch) override;
+    // Lets go: a flick glides on, content beyond the range springs back.
     void onTouchEnded(Touch* touch) override;
+    // Lets go like onTouchEnded.
     void onTouchCancelled(Touch* touch) override;
+    // Forgets the touch (the dispatcher drops the claim as the layer unregisters).
     void onExit() override;
     // Draws the children clipped to the view rectangle (when a GL context exists).
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
@@ -73,6 +82,7 @@ protected:
     virtual void scrolled();
     // The view rectangle in world space.
     Rect viewRectInWorld() const;
+    // The nearest offset within the range.
     Vec2 clampOffset(const Vec2& offset) const;
 
 private:

@@ -54,9 +54,10 @@ public:
     // Not retained; also gets the scroll notifications.
     void setDelegate(TableViewDelegate* delegate);
     TableViewDelegate* getDelegate() const { return tableDelegate_; }
-    // Horizontal lays the cells out left to right; anything else top to bottom (or bottom to top).
-    // Both reload and go back to the first cell.
+    // Horizontal lays the cells out left to right, anything else vertically. Changing the
+    // direction or the fill order reloads and goes back to the first cell.
     void setDirection(ScrollViewDirection direction) override;
+    // Where a vertical table's first cell goes (default top-down).
     void setVerticalFillOrder(TableViewFillOrder order);
     TableViewFillOrder getVerticalFillOrder() const { return fillOrder_; }
 

@@ -90,15 +90,10 @@ float TextLayout::alignOffset(TextAlignment alignment, float boxWidth, float lin
 }
 
 float TextLayout::alignOffset(VerticalTextAlignment alignment, float boxHeight, float textHeight) {
-    switch (alignment) {
-        case VerticalTextAlignment::Top:
-            return 0;
-        case VerticalTextAlignment::Center:
-            return (boxHeight - textHeight) / 2;
-        case VerticalTextAlignment::Bottom:
-            return boxHeight - textHeight;
-    }
-    return 0;
+    // Measured from the top, top, centre and bottom work as left, centre and right do from the left.
+    static constexpr TextAlignment kAcross[] = {TextAlignment::Left, TextAlignment::Center,
+                                                TextAlignment::Right};
+    return alignOffset(kAcross[int(alignment)], boxHeight, textHeight);
 }
 
 }  // namespace stage

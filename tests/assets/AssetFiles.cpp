@@ -43,7 +43,7 @@ std::vector<std::string> assetsEndingWith(const std::string& extension) {
 }
 
 void AssetTest::SetUpTestSuite() {
-    stage::FileUtils::shared()->addSearchPath(MELVARIN_ASSET_DIR);
+    stage::FileUtils::shared()->setSearchPaths({MELVARIN_ASSET_DIR});
 }
 
 }  // namespace assets

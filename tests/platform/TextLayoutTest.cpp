@@ -55,6 +55,9 @@ TEST(TextLayoutTest, AlignsLinesInTheBox) {
     EXPECT_EQ(TextLayout::alignOffset(TextAlignment::Left, 100, 40), 0);
     EXPECT_EQ(TextLayout::alignOffset(TextAlignment::Center, 100, 40), 30);
     EXPECT_EQ(TextLayout::alignOffset(TextAlignment::Right, 100, 40), 60);
+    EXPECT_EQ(TextLayout::alignOffset(VerticalTextAlignment::Top, 100, 40), 0);
+    EXPECT_EQ(TextLayout::alignOffset(VerticalTextAlignment::Center, 100, 40), 30);
+    EXPECT_EQ(TextLayout::alignOffset(VerticalTextAlignment::Bottom, 100, 40), 60);
 }
 
 TEST(Utf8Test, DecodesAndCountsCharacters) {

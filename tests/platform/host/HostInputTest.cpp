@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "EngineInput.h"
 #include "HostOptions.h"
 #include "SdlInput.h"
@@ -38,6 +40,12 @@ public:
                       std::to_string(int(x)) + "," + std::to_string(int(y)));
     }
     void key(HostKey key) override { log.push_back(key == HostKey::Back ? "back" : "menu"); }
+    void text(const char* utf8) override { log.push_back(std::string("text ") + utf8); }
+    bool textKey(TextKey key) override {
+        log.push_back(key == TextKey::Backspace ? "backspace" : "return");
+        return editing;
+    }
+    bool editing = false;          // answer of textKey: an edit box has the focus
     std::vector<std::string> log;  // everything received
 };
 
@@ -111,6 +119,22 @@ TEST(HostInputTest, EscapeIsBackAndF1IsMenu) {
     other.type = SDL_WINDOWEVENT;
     EXPECT_FALSE(input.handle(other));
     EXPECT_EQ(out.log, (std::vector<std::string>{"back", "menu"}));
+}
+
+TEST(HostInputTest, TypedTextAndEditingKeysGoToTheEditBoxFirst) {
+    Recorder out;
+    SdlInput input(out, [] { return stage::Size(1, 1); });
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "é");
+    EXPECT_TRUE(input.handle(typed));
+    out.editing = true;
+    input.handle(keyDown(SDLK_BACKSPACE));
+    input.handle(keyDown(SDLK_RETURN));
+    out.editing = false;  // no box: Return is an ordinary key and Escape still means back
+    input.handle(keyDown(SDLK_KP_ENTER));
+    input.handle(keyDown(SDLK_ESCAPE));
+    EXPECT_EQ(out.log, (std::vector<std::string>{"text é", "backspace", "return", "return", "back"}));
 }
 
 TEST(HostInputTest, CommandLineOptions) {
