@@ -83,15 +83,18 @@ void ParticleSystem::resetSystem() {
 
 void ParticleSystem::update(float dt) {
     if (active_) {
+        bool forever = duration_ == kDurationInfinity;
+        // Only the part of the step that lies within the duration emits.
+        float emitting = forever ? dt : std::clamp(duration_ - elapsed_, 0.0f, dt);
         if (emissionRate_ > 0 && getParticleCount() < totalParticles_) {
             float interval = 1 / emissionRate_;
             Vec2 origin = originSpace().apply(Vec2());
-            emitCounter_ += dt;
+            emitCounter_ += emitting;
             for (; getParticleCount() < totalParticles_ && emitCounter_ > interval; emitCounter_ -= interval)
                 addParticle(origin);
         }
         elapsed_ += dt;
-        if (duration_ != kDurationInfinity && elapsed_ > duration_) stopSystem();
+        if (!forever && elapsed_ >= duration_) stopSystem();
     }
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];

@@ -1,4 +1,5 @@
-// What the asset checks share: where the built assets are, reading them, and the list of names the game opens.
+// What the asset checks share: where the built assets are, reading them, and the list of names the game
+// opens.
 #pragma once
 
 #include <gtest/gtest.h>

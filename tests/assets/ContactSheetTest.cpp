@@ -10,8 +10,8 @@ namespace assets {
 
 namespace {
 
-const int kCell = 144;      // grid pitch in pixels
-const int kPicture = 128;   // largest side a picture is shown at
+const int kCell = 144;     // grid pitch in pixels
+const int kPicture = 128;  // largest side a picture is shown at
 const int kColumns = 16;
 const uint8_t kStage[3] = {12, 12, 22};
 
@@ -29,7 +29,8 @@ Thumb thumbnail(const stage::Image& image) {
     const std::vector<uint8_t>& px = image.getPixels();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            int tx = std::min(thumb.width - 1, int(x * scale)), ty = std::min(thumb.height - 1, int(y * scale));
+            int tx = std::min(thumb.width - 1, int(x * scale)),
+                ty = std::min(thumb.height - 1, int(y * scale));
             const uint8_t* s = &px[(size_t(y) * w + x) * 4];
             float* d = &thumb.rgba[(size_t(ty) * thumb.width + tx) * 4];
             float a = s[3] / 255.f;

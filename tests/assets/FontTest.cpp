@@ -18,7 +18,8 @@ class FontTest : public AssetTest {};
 // The characters of a font's committed character file.
 std::u32string fontCharacters(const std::string& font) {
     std::ifstream in(std::string(MELVARIN_SOURCE_DIR) + "/assets/fonts/" + font + ".chars", std::ios::binary);
-    return stage::Utf8::decode(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    return stage::Utf8::decode(
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
 // True when the glyph's rectangle on the page holds some ink.

@@ -22,7 +22,8 @@ void collectKeys(const std::filesystem::path& dir, std::set<std::string>& keys) 
         if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
         std::ifstream in(entry.path());
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) keys.insert((*it)[1]);
+        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
+            keys.insert((*it)[1]);
     }
 }
 
@@ -30,7 +31,8 @@ void collectKeys(const std::filesystem::path& dir, std::set<std::string>& keys) 
 
 TEST_F(LocalisationTest, EveryKeyTheCodeAsksIsInEveryLanguage) {
     std::set<std::string> keys;
-    for (const char* dir : {"Classes", "jni", "platform"}) collectKeys(std::string(MELVARIN_SOURCE_DIR) + "/" + dir, keys);
+    for (const char* dir : {"Classes", "jni", "platform"})
+        collectKeys(std::string(MELVARIN_SOURCE_DIR) + "/" + dir, keys);
     for (int level = 0; level <= 11; ++level) keys.insert("pianolevel" + std::to_string(level));
     for (const char* file : {"strings_en.txt", "strings_chs.txt", "strings_cht.txt"}) {
         LocalizationTool table;

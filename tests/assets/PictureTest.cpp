@@ -27,7 +27,8 @@ PictureSize sizeFromName(const std::string& name) {
     std::smatch match;
     if (std::regex_search(name, match, std::regex("(\\d+)x(\\d+)")))
         return {std::stoi(match[1]), std::stoi(match[2])};
-    if (std::regex_search(name, match, std::regex("(\\d{2,})"))) return {std::stoi(match[1]), std::stoi(match[1])};
+    if (std::regex_search(name, match, std::regex("(\\d{2,})")))
+        return {std::stoi(match[1]), std::stoi(match[1])};
     return {};
 }
 
@@ -91,7 +92,8 @@ TEST_F(PictureTest, KeyboardSheetListsItsFramesAtTheirOwnSize) {
         stage::SpriteFrame* frame = cache->getSpriteFrameByName(frameName);
         ASSERT_NE(frame, nullptr) << frameName;
         stage::Rect rect = frame->getRect();
-        EXPECT_EQ((PictureSize{int(rect.size.width), int(rect.size.height)}), decodedSize(frameName)) << frameName;
+        EXPECT_EQ((PictureSize{int(rect.size.width), int(rect.size.height)}), decodedSize(frameName))
+            << frameName;
         EXPECT_LE(rect.origin.x + rect.size.width, page.width) << frameName;
         EXPECT_LE(rect.origin.y + rect.size.height, page.height) << frameName;
     }

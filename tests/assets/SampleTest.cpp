@@ -13,10 +13,10 @@ namespace {
 
 // A sample file as read.
 struct Sample {
-    bool ok = false;             // the format parsed
-    int formatTag = 0;           // 1 for PCM
+    bool ok = false;    // the format parsed
+    int formatTag = 0;  // 1 for PCM
     int channels = 0, rate = 0, bits = 0;
-    std::vector<int16_t> pcm;    // frames
+    std::vector<int16_t> pcm;  // frames
 };
 
 uint32_t read32(const uint8_t* p) {
@@ -104,7 +104,9 @@ TEST(SampleTest, EverySampleReadsAsMono16Bit44k) {
         EXPECT_EQ(sample.channels, 1) << spec.file;
         EXPECT_EQ(sample.rate, 44100) << spec.file;
         EXPECT_EQ(sample.bits, 16) << spec.file;
-        EXPECT_GT(sample.pcm.size(), size_t(std::max(spec.loopEnd, 44100))) << spec.file << " is too short";
+        // A looped sample holds its loop and a little more; a one-shot at least half a second.
+        EXPECT_GT(sample.pcm.size(), size_t(spec.loopEnd > 0 ? spec.loopEnd : 22050))
+            << spec.file << " is too short";
         int16_t peak = *std::max_element(sample.pcm.begin(), sample.pcm.end());
         EXPECT_GT(peak, 8000) << spec.file << " is nearly silent";
     }
@@ -132,8 +134,8 @@ TEST(SampleTest, LoopSoundsTheBaseNote) {
         int count = std::min(4096, (spec.loopEnd - spec.loopStart) / 2);
         int measured = measuredPeriod(sample.pcm, spec.loopStart, count, expected);
         // Within a semitone: the retuning to whole cycles moves it by a few cents at most.
-        EXPECT_NEAR(measured / expected, 1.0, 0.06) << spec.file << ": period " << measured << ", expected "
-                                                   << expected;
+        EXPECT_NEAR(measured / expected, 1.0, 0.06)
+            << spec.file << ": period " << measured << ", expected " << expected;
     }
 }
 

@@ -57,7 +57,8 @@ std::string melodyProblem(const SongNotes& song, int melodyCode) {
     if (melodyCode == 98) return "";
     if (melodyCode == 99) return song.trackOne > 0 ? "" : "has no notes in track 1";
     int channel = melodyCode % 100;
-    if (channel > 15 || song.channel[channel] == 0) return "has no notes on channel index " + std::to_string(channel);
+    if (channel > 15 || song.channel[channel] == 0)
+        return "has no notes on channel index " + std::to_string(channel);
     int second = melodyCode > 100 ? melodyCode % 10000 / 100 % 100 : 0;
     if (second > 15 || (second > 0 && song.channel[second] == 0))
         return "has no notes on second channel index " + std::to_string(second);

@@ -1,4 +1,5 @@
-// Reading a song asset the way the player does (packed ".sht" first, then plain ".mid") and counting its notes.
+// Reading a song asset the way the player does (packed ".sht" first, then plain ".mid") and counting its
+// notes.
 #pragma once
 
 #include <array>
@@ -8,10 +9,10 @@ namespace assets {
 
 // What a song file holds.
 struct SongNotes {
-    bool parsed = false;              // the MIDI reader accepted the file
-    std::array<int, 16> channel{};    // sounding note-ons per channel index
-    int trackOne = 0;                 // sounding note-ons in the file's second track (track 1)
-    int total = 0;                    // all sounding note-ons
+    bool parsed = false;            // the MIDI reader accepted the file
+    std::array<int, 16> channel{};  // sounding note-ons per channel index
+    int trackOne = 0;               // sounding note-ons in the file's second track (track 1)
+    int total = 0;                  // all sounding note-ons
 };
 
 // The notes of the song at asset path `path` (its last 4 characters are the extension to replace).

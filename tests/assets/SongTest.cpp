@@ -23,9 +23,9 @@ TEST_F(SongTest, DemoSongsHaveTheirMelody) {
         const char* song;
         int melodyCode;  // the code the screen that plays it passes
     } cases[] = {
-        {"demo-piano.sht", 99},   {"huaxin-piano.sht", 0},  {"qizi.sht", 5},        {"demo-violin.sht", 99},
-        {"demo-ocarina.sht", 99}, {"Goinghome-all.mid", 6}, {"lvxiuzi.mid", 99},    {"demo-drumsong.sht", 3},
-        {"demo-drumsong.sht", 9},  // its drums
+        {"demo-piano.sht", 99},  {"huaxin-piano.sht", 0},  {"qizi.sht", 5},
+        {"demo-violin.sht", 99}, {"demo-ocarina.sht", 99}, {"Goinghome-all.mid", 6},
+        {"lvxiuzi.mid", 99},     {"demo-drumsong.sht", 3}, {"demo-drumsong.sht", 9},  // its drums
     };
     for (const Case& c : cases) EXPECT_EQ(melodyProblem(readSong(c.song), c.melodyCode), "") << c.song;
 }

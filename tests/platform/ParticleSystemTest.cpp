@@ -106,12 +106,14 @@ TEST(ParticleSystemTest, VarianceRepeatsOnceTheSequenceIsReset) {
     std::vector<int> first = liveCounts();
     Random::reset();
     EXPECT_EQ(liveCounts(), first);
-    // Lives do vary: counts are not those of particles living exactly 0.5 s.
-    Random::reset();
-    std::vector<int> again = liveCounts();
+    // Lives do vary: the counts are not those of particles living exactly 0.5 s.
     RefPtr<ParticleSystem> fixed(plainSystem(200, 60, 0.5f));
-    run(fixed.get(), 60, 1 / 30.0f);
-    EXPECT_NE(again.back(), fixed->getParticleCount());
+    std::vector<int> fixedCounts;
+    for (int i = 0; i < 60; ++i) {
+        fixed->update(1 / 30.0f);
+        fixedCounts.push_back(fixed->getParticleCount());
+    }
+    EXPECT_NE(fixedCounts, first);
 }
 
 namespace {
@@ -131,6 +133,7 @@ protected:
         if (!view->isValid()) GTEST_SKIP() << "no EGL display here";
     }
     void TearDown() override {
+        AutoreleasePool::shared().drain();
         view.reset();
         PictureTest::TearDown();
     }
@@ -220,7 +223,8 @@ TEST_F(ParticleDrawTest, AdditiveParticlesAddUpAndAllShareOneDrawCall) {
     struct Case {
         bool additive;
         Color4B expected;
-    } cases[] = {{true, {255, 255, 0, 255}}, {false, {255, 0, 0, 255}}};
+        int drawCalls;  // systems of one texture and blend batch together
+    } cases[] = {{true, {255, 255, 0, 255}, 2}, {false, {255, 0, 0, 255}, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.additive ? "additive" : "normal");
         RefPtr<Node> root(Node::create());
@@ -240,7 +244,7 @@ TEST_F(ParticleDrawTest, AdditiveParticlesAddUpAndAllShareOneDrawCall) {
         system->update(0.01f);
         ASSERT_EQ(system->getParticleCount(), 50);
         FramePixels frame = draw(root.get());
-        EXPECT_EQ(renderer.drawCallsLastFrame(), 2);  // the background system, then all 50 particles
+        EXPECT_EQ(renderer.drawCallsLastFrame(), c.drawCalls);
         Ink ink = frame.ink(Rect(0, 0, 128, 128), [&](Color4B p) { return p == c.expected; });
         EXPECT_GT(ink.count, 200);
         // Born within 20 points of the emitter (plus half a particle).

@@ -41,7 +41,8 @@ bool FaceSet::render(char32_t c, int embolden, Glyph& glyph) {
         glyph.coverage.alpha.resize(size_t(bitmap.width) * bitmap.rows);
         for (unsigned row = 0; row < bitmap.rows; ++row)
             for (unsigned x = 0; x < bitmap.width; ++x)
-                glyph.coverage.alpha[size_t(row) * bitmap.width + x] = bitmap.buffer[int(row) * bitmap.pitch + int(x)];
+                glyph.coverage.alpha[size_t(row) * bitmap.width + x] =
+                    bitmap.buffer[int(row) * bitmap.pitch + int(x)];
         glyph.left = slot->bitmap_left;
         glyph.top = slot->bitmap_top;
         // Emboldening widens the glyph; the pen moves on by as much.

@@ -26,7 +26,8 @@ public:
     FaceSet(const FaceSet&) = delete;
     FaceSet& operator=(const FaceSet&) = delete;
 
-    // Opens `path` at `pixelSize`; the first face opened gives the line metrics. False when it cannot be read.
+    // Opens `path` at `pixelSize`; the first face opened gives the line metrics. False when it cannot be
+    // read.
     bool add(const std::string& path, int pixelSize);
 
     // Renders `c` from the first face that has it, thickened by `embolden` pixels; false when no face has it.

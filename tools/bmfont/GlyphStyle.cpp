@@ -23,7 +23,8 @@ Layer padded(const Coverage& coverage, int pad) {
     layer.value.assign(size_t(layer.width) * layer.height, 0.f);
     for (int y = 0; y < coverage.height; ++y)
         for (int x = 0; x < coverage.width; ++x)
-            layer.value[size_t(y + pad) * layer.width + x + pad] = coverage.alpha[size_t(y) * coverage.width + x] / 255.f;
+            layer.value[size_t(y + pad) * layer.width + x + pad] =
+                coverage.alpha[size_t(y) * coverage.width + x] / 255.f;
     return layer;
 }
 

@@ -17,11 +17,11 @@ bool parseColour(const std::string& text, Colour& colour);
 
 // How every glyph of a font is drawn.
 struct GlyphStyle {
-    Colour fill;              // glyph body; white so labels can tint it
-    int outline = 0;          // outline width in pixels (0: none)
-    Colour outlineColour;     // outline colour
-    int glow = 0;             // soft glow radius in pixels (0: none)
-    Colour glowColour;        // glow colour; its alpha is the glow's strength
+    Colour fill;           // glyph body; white so labels can tint it
+    int outline = 0;       // outline width in pixels (0: none)
+    Colour outlineColour;  // outline colour
+    int glow = 0;          // soft glow radius in pixels (0: none)
+    Colour glowColour;     // glow colour; its alpha is the glow's strength
     // Pixels the effects reach beyond the glyph's coverage.
     int padding() const { return outline + glow; }
 };

@@ -34,11 +34,11 @@ struct FontSpec {
 
 // A glyph drawn and waiting for its place on the page.
 struct PlacedGlyph {
-    char32_t id = 0;                 // character
-    bmfont::Glyph glyph;             // metrics from the face
-    std::vector<uint8_t> rgba;       // drawn pixels, coverage + padding on each side
-    int width = 0, height = 0;       // size of `rgba`
-    int x = 0, y = 0;                // place on the page
+    char32_t id = 0;            // character
+    bmfont::Glyph glyph;        // metrics from the face
+    std::vector<uint8_t> rgba;  // drawn pixels, coverage + padding on each side
+    int width = 0, height = 0;  // size of `rgba`
+    int x = 0, y = 0;           // place on the page
 };
 
 bool fail(const std::string& message) {
@@ -91,10 +91,12 @@ bool readSpec(const std::string& listPath, const std::string& name, FontSpec& sp
     } catch (const nlohmann::json::exception& error) {
         return fail(name + ": " + error.what());
     }
-    if (!readColour(entry, "fill", spec.style.fill) || !readColour(entry, "outlineColour", spec.style.outlineColour) ||
+    if (!readColour(entry, "fill", spec.style.fill) ||
+        !readColour(entry, "outlineColour", spec.style.outlineColour) ||
         !readColour(entry, "glowColour", spec.style.glowColour))
         return fail(name + ": colours are written #rrggbb or #rrggbbaa");
-    if (spec.faces.empty() || spec.size < 4 || spec.size > 256 || spec.style.outline < 0 || spec.style.glow < 0)
+    if (spec.faces.empty() || spec.size < 4 || spec.size > 256 || spec.style.outline < 0 ||
+        spec.style.glow < 0)
         return fail(name + ": needs faces, a size of 4-256 and non-negative effects");
     return true;
 }
@@ -119,12 +121,14 @@ bool writePage(const std::vector<PlacedGlyph>& glyphs, int side, const std::stri
     std::vector<uint8_t> page(size_t(side) * side * 4, 0);
     for (const PlacedGlyph& g : glyphs)
         for (int row = 0; row < g.height; ++row)
-            std::copy_n(&g.rgba[size_t(row) * g.width * 4], g.width * 4, &page[(size_t(g.y + row) * side + g.x) * 4]);
+            std::copy_n(&g.rgba[size_t(row) * g.width * 4], g.width * 4,
+                        &page[(size_t(g.y + row) * side + g.x) * 4]);
     return stbi_write_png(path.c_str(), side, side, 4, page.data(), side * 4) != 0;
 }
 
-bool writeDescription(const std::vector<PlacedGlyph>& glyphs, const FontSpec& spec, const bmfont::FaceSet& faces,
-                      int side, const std::string& name, const std::string& path) {
+bool writeDescription(const std::vector<PlacedGlyph>& glyphs, const FontSpec& spec,
+                      const bmfont::FaceSet& faces, int side, const std::string& name,
+                      const std::string& path) {
     int pad = spec.style.padding();
     std::ostringstream text;
     text << "info face=\"" << name << "\" size=" << spec.size << " bold=" << (spec.embolden > 0)
@@ -152,7 +156,8 @@ bool drawAll(const FontSpec& spec, bmfont::FaceSet& faces, std::vector<PlacedGly
     for (char32_t c : decodeCharacters(text)) {
         PlacedGlyph placed;
         placed.id = c;
-        if (!faces.render(c, spec.embolden, placed.glyph)) return fail("no face has U+" + std::to_string(uint32_t(c)));
+        if (!faces.render(c, spec.embolden, placed.glyph))
+            return fail("no face has U+" + std::to_string(uint32_t(c)));
         placed.rgba = bmfont::drawGlyph(placed.glyph.coverage, spec.style);
         placed.width = placed.glyph.coverage.width + 2 * spec.style.padding();
         placed.height = placed.glyph.coverage.height + 2 * spec.style.padding();
@@ -172,7 +177,8 @@ bool makeFont(const std::string& listPath, const std::string& name, const std::s
     int side = packPage(glyphs);
     if (side == 0) return fail(name + ": the glyphs do not fit on one page");
     std::string base = outDir + "/" + name;
-    if (!writePage(glyphs, side, base + "_0.png") || !writeDescription(glyphs, spec, faces, side, name, base + ".fnt"))
+    if (!writePage(glyphs, side, base + "_0.png") ||
+        !writeDescription(glyphs, spec, faces, side, name, base + ".fnt"))
         return fail("cannot write " + base + ".fnt/_0.png");
     return true;
 }
@@ -181,8 +187,9 @@ bool makeFont(const std::string& listPath, const std::string& name, const std::s
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fputs("usage: melvarin_bmfont FONTS.json NAME OUTDIR\n  writes OUTDIR/NAME.fnt and OUTDIR/NAME_0.png\n",
-                   stderr);
+        std::fputs(
+            "usage: melvarin_bmfont FONTS.json NAME OUTDIR\n  writes OUTDIR/NAME.fnt and OUTDIR/NAME_0.png\n",
+            stderr);
         return 2;
     }
     return makeFont(argv[1], argv[2], argv[3]) ? 0 : 1;

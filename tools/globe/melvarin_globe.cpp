@@ -23,8 +23,8 @@ const double kLight[3] = {-0.45, 0.5, 0.74};
 
 // A decoded RGB picture.
 struct Picture {
-    int width = 0, height = 0;         // size in pixels
-    std::vector<unsigned char> rgb;    // pixels, 3 bytes each
+    int width = 0, height = 0;       // size in pixels
+    std::vector<unsigned char> rgb;  // pixels, 3 bytes each
 };
 
 bool load(const char* path, Picture& picture) {
@@ -83,7 +83,8 @@ bool writeDisc(const Picture& map, int side, const char* path) {
             double haze = std::pow(distance, 4) * 0.5;
             const double sky[3] = {90, 170, 255};
             for (int c = 0; c < 3; ++c)
-                pixel[c] = (unsigned char)std::clamp(colour[c] * light * (1 - haze) + sky[c] * haze, 0.0, 255.0);
+                pixel[c] =
+                    (unsigned char)std::clamp(colour[c] * light * (1 - haze) + sky[c] * haze, 0.0, 255.0);
             pixel[3] = (unsigned char)(255 * edge + 110 * glow * glow * (1 - edge));
         }
     }
@@ -96,9 +97,10 @@ int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     bool isMap = mode == "map" && argc == 6, isDisc = mode == "disc" && argc == 5;
     if (!isMap && !isDisc) {
-        std::fputs("usage: melvarin_globe map EARTH.jpg OUT.jpg WIDTH HEIGHT\n"
-                   "       melvarin_globe disc EARTH.jpg OUT.png SIDE\n",
-                   stderr);
+        std::fputs(
+            "usage: melvarin_globe map EARTH.jpg OUT.jpg WIDTH HEIGHT\n"
+            "       melvarin_globe disc EARTH.jpg OUT.png SIDE\n",
+            stderr);
         return 2;
     }
     Picture map;

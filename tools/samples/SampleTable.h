@@ -1,5 +1,5 @@
-// The instrument samples the game plays: file names, the General MIDI programs they are drawn from, base notes
-// and loop points.
+// The instrument samples the game plays: file names, the General MIDI programs they are drawn from, base
+// notes and loop points.
 #pragma once
 
 #include <span>

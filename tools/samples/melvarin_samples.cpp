@@ -34,7 +34,8 @@ std::vector<float> renderLooped(samples::SampleRenderer& synth, const samples::S
     for (int pass = 0; pass < kTuningPasses; ++pass) {
         std::vector<float> signal = synth.render(spec.program, spec.baseNote, cents, frames, frames);
         double offset = samples::seamOffset(signal, spec.baseNote, spec.loopStart, spec.loopEnd);
-        if (best.empty() || std::fabs(offset) < std::fabs(bestOffset)) best = std::move(signal), bestOffset = offset;
+        if (best.empty() || std::fabs(offset) < std::fabs(bestOffset))
+            best = std::move(signal), bestOffset = offset;
         if (std::fabs(offset) < kPhaseTolerance) break;
         // The cycles end `offset` frames late: raise the pitch by that much.
         cents += 1200 * std::log2((length + offset) / length);
@@ -49,7 +50,8 @@ std::vector<int16_t> toPcm(const std::vector<float>& signal) {
     for (float x : signal) peak = std::max(peak, std::fabs(x));
     if (peak < 1e-4f) return {};
     std::vector<int16_t> pcm(signal.size());
-    for (size_t i = 0; i < signal.size(); ++i) pcm[i] = int16_t(std::lround(signal[i] / peak * kPeak * 32767));
+    for (size_t i = 0; i < signal.size(); ++i)
+        pcm[i] = int16_t(std::lround(signal[i] / peak * kPeak * 32767));
     return pcm;
 }
 
@@ -63,9 +65,12 @@ int main(int argc, char** argv) {
     std::string bank, outDir, stamp;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string arg = argv[i];
-        if (arg == "--bank") bank = argv[i + 1];
-        else if (arg == "--out") outDir = argv[i + 1];
-        else if (arg == "--stamp") stamp = argv[i + 1];
+        if (arg == "--bank")
+            bank = argv[i + 1];
+        else if (arg == "--out")
+            outDir = argv[i + 1];
+        else if (arg == "--stamp")
+            stamp = argv[i + 1];
     }
     if (bank.empty() || outDir.empty() || argc % 2 == 0) {
         std::fputs("usage: melvarin_samples --bank BANK.sf2 --out DIR [--stamp FILE]\n", stderr);
@@ -83,7 +88,8 @@ int main(int argc, char** argv) {
         std::vector<int16_t> pcm = toPcm(signal);
         std::string path = outDir + "/" + spec.file;
         if (pcm.empty() || !samples::writeWave(path, pcm, samples::kSampleRate, endsWith(path, ".wav"))) {
-            std::fprintf(stderr, "melvarin_samples: cannot make %s%s\n", spec.file, pcm.empty() ? " (silent)" : "");
+            std::fprintf(stderr, "melvarin_samples: cannot make %s%s\n", spec.file,
+                         pcm.empty() ? " (silent)" : "");
             return 1;
         }
     }

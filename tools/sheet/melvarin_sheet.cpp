@@ -20,10 +20,10 @@ const int kMaxSide = 4096;
 
 // One decoded frame picture.
 struct Frame {
-    std::string name;            // frame name: the file name, e.g. "white_up.png"
-    int width = 0, height = 0;   // size in pixels
+    std::string name;                 // frame name: the file name, e.g. "white_up.png"
+    int width = 0, height = 0;        // size in pixels
     std::vector<unsigned char> rgba;  // pixels, 4 bytes each
-    int x = 0, y = 0;            // place on the page
+    int x = 0, y = 0;                 // place on the page
 };
 
 // The file name part of a path.
