@@ -74,12 +74,12 @@ private:
     template <class Set>
     void setUniform(int location, Set set);
 
-    std::string vertexSource_, fragmentSource_;              // kept for reload()
+    std::string vertexSource_, fragmentSource_;                 // kept for reload()
     std::vector<std::pair<std::string, uint32_t>> attributes_;  // bound at link
     bool uniformsUpdated_ = false;  // updateUniforms() was called: reload() calls it again
     uint32_t program_ = 0;          // GL name, 0 when none
-    uint32_t vertexShader_ = 0;     // compiled shaders, attached until link
-    uint32_t fragmentShader_ = 0;
+    uint32_t vertexShader_ = 0;     // compiled vertex shader, attached until link
+    uint32_t fragmentShader_ = 0;   // compiled fragment shader, attached until link
     unsigned generation_ = 0;       // GL context generation the names belong to
     int mvpLocation_ = -1;          // "u_MVPMatrix", found by updateUniforms
 };

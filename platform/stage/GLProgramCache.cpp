@@ -71,7 +71,8 @@ const DefaultProgram* findDefault(const std::string& key) {
 
 // Builds a default program into a fresh program object.
 bool initDefault(GLProgram* program, const DefaultProgram& d) {
-    std::string defines = std::string(d.color ? "#define USE_COLOR\n" : "") + (d.texture ? "#define USE_TEXTURE\n" : "");
+    std::string defines =
+        std::string(d.color ? "#define USE_COLOR\n" : "") + (d.texture ? "#define USE_TEXTURE\n" : "");
     if (!program->initWithSources(defines + kVertexShader, defines + kFragmentShader)) return false;
     program->addAttribute(GLProgram::kAttributeNamePosition, GLProgram::kVertexAttribPosition);
     if (d.color) program->addAttribute(GLProgram::kAttributeNameColor, GLProgram::kVertexAttribColor);

@@ -10,8 +10,8 @@ namespace stage {
 namespace {
 
 constexpr uint32_t kUnknown = 0xffffffffu;  // cached value that never matches a real one
-constexpr unsigned kUnits = 8;               // texture units tracked (GLES2 guarantees 8)
-constexpr unsigned kAttribs = 8;             // vertex attributes tracked (GLES2 guarantees 8)
+constexpr unsigned kUnits = 8;              // texture units tracked (GLES2 guarantees 8)
+constexpr unsigned kAttribs = 8;            // vertex attributes tracked (GLES2 guarantees 8)
 
 // What the cache believes is set in the current context.
 struct State {

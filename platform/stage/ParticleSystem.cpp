@@ -82,6 +82,7 @@ void ParticleSystem::resetSystem() {
 }
 
 void ParticleSystem::update(float dt) {
+    dt = std::max(dt, 0.0f);  // a clock stepping back must not un-age particles
     if (active_) {
         bool forever = duration_ == kDurationInfinity;
         // Only the part of the step that lies within the duration emits.
@@ -106,8 +107,8 @@ void ParticleSystem::update(float dt) {
         }
         p.velocity = p.velocity + gravity_ * dt;
         p.pos = p.pos + p.velocity * dt;
-        p.color = {p.color.r + p.colorStep.r * dt, p.color.g + p.colorStep.g * dt, p.color.b + p.colorStep.b * dt,
-                   p.color.a + p.colorStep.a * dt};
+        p.color = {p.color.r + p.colorStep.r * dt, p.color.g + p.colorStep.g * dt,
+                   p.color.b + p.colorStep.b * dt, p.color.a + p.colorStep.a * dt};
         p.size = std::max(0.0f, p.size + p.sizeStep * dt);
         ++i;
     }
@@ -130,7 +131,8 @@ void ParticleSystem::addParticle(const Vec2& origin) {
     p.colorStep = {(end.r - p.color.r) / ttl, (end.g - p.color.g) / ttl, (end.b - p.color.b) / ttl,
                    (end.a - p.color.a) / ttl};
     p.size = std::max(0.0f, startSize_ + startSizeVar_ * random11());
-    float endSize = endSize_ == kStartSizeEqualToEndSize ? p.size : std::max(0.0f, endSize_ + endSizeVar_ * random11());
+    float endSize =
+        endSize_ == kStartSizeEqualToEndSize ? p.size : std::max(0.0f, endSize_ + endSizeVar_ * random11());
     p.sizeStep = (endSize - p.size) / ttl;
     particles_.push_back(p);
 }
@@ -152,8 +154,9 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
             Vec2 w = transform.apply(Vec2(c.x + dx, c.y + dy));
             return Vertex{w.x, w.y, color, u, v};
         };
-        renderer.drawQuad(Quad{corner(-h, -h, 0, 1), corner(h, -h, 1, 1), corner(-h, h, 0, 0), corner(h, h, 1, 0)},
-                          texture_.get(), blend);
+        renderer.drawQuad(
+            Quad{corner(-h, -h, 0, 1), corner(h, -h, 1, 1), corner(-h, h, 0, 0), corner(h, h, 1, 0)},
+            texture_.get(), blend);
     }
 }
 

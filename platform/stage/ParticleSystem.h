@@ -116,26 +116,26 @@ private:
     // The transform of the space particles' origins are kept in.
     AffineTransform originSpace() const;
 
-    int totalParticles_ = 0;           // capacity
-    float duration_ = kDurationInfinity;  // emitting time, or forever
-    float elapsed_ = 0;                // seconds emitted so far
-    bool active_ = true;               // emitting
-    float emitCounter_ = 0;            // seconds of emission not yet turned into particles
-    float emissionRate_ = 0;           // particles a second
-    float life_ = 1, lifeVar_ = 0;     // seconds
-    float speed_ = 0, speedVar_ = 0;   // points a second
-    float angle_ = 90, angleVar_ = 0;  // degrees
-    Vec2 gravity_;                     // points a second squared
+    int totalParticles_ = 0;                  // capacity
+    float duration_ = kDurationInfinity;      // emitting time, or forever
+    float elapsed_ = 0;                       // seconds emitted so far
+    bool active_ = true;                      // emitting
+    float emitCounter_ = 0;                   // seconds of emission not yet turned into particles
+    float emissionRate_ = 0;                  // particles a second
+    float life_ = 1, lifeVar_ = 0;            // seconds
+    float speed_ = 0, speedVar_ = 0;          // points a second
+    float angle_ = 90, angleVar_ = 0;         // degrees
+    Vec2 gravity_;                            // points a second squared
     float startSize_ = 8, startSizeVar_ = 0;  // points
-    float endSize_ = kStartSizeEqualToEndSize, endSizeVar_ = 0;
-    Color4F startColor_, startColorVar_{0, 0, 0, 0};  // 0..1 channels
-    Color4F endColor_, endColorVar_{0, 0, 0, 0};
-    Vec2 posVar_;                                  // points
-    RefPtr<Texture2D> texture_;                    // particle picture, or null
-    bool additive_ = false;                        // blend additively
-    PositionType positionType_ = PositionType::Free;
-    bool autoRemoveOnFinish_ = false;              // leave the parent when done
-    std::vector<Particle> particles_;              // live particles, unordered
+    float endSize_ = kStartSizeEqualToEndSize, endSizeVar_ = 0;  // points, or the start size
+    Color4F startColor_, startColorVar_{0, 0, 0, 0};             // 0..1 channels
+    Color4F endColor_, endColorVar_{0, 0, 0, 0};                 // 0..1 channels
+    Vec2 posVar_;                                                // points
+    RefPtr<Texture2D> texture_;                                  // particle picture, or null
+    bool additive_ = false;                                      // blend additively
+    PositionType positionType_ = PositionType::Free;             // what live particles stay with
+    bool autoRemoveOnFinish_ = false;                            // leave the parent when done
+    std::vector<Particle> particles_;                            // live particles, unordered
 };
 
 }  // namespace stage

@@ -26,7 +26,8 @@ bool RenderTexture::init(int width, int height, bool depth) {
         GLint max = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
         if (width > max || height > max) {
-            std::fprintf(stderr, "stage: render texture %dx%d is larger than GL allows (%d)\n", width, height, max);
+            std::fprintf(stderr, "stage: render texture %dx%d is larger than GL allows (%d)\n", width, height,
+                         max);
             return false;
         }
     }

@@ -45,14 +45,14 @@ private:
     int width_ = 0, height_ = 0;    // size in pixels (points)
     bool depth_ = false;            // with a depth buffer
     RefPtr<Texture2D> texture_;     // colour attachment
-    uint32_t framebuffer_ = 0;      // GL names, 0 when none
-    uint32_t depthBuffer_ = 0;
+    uint32_t framebuffer_ = 0;      // GL framebuffer, 0 when none
+    uint32_t depthBuffer_ = 0;      // GL depth renderbuffer, 0 when none
     unsigned generation_ = 0;       // GL context generation the names belong to
     Renderer* renderer_ = nullptr;  // drawing here between begin and end
     bool bound_ = false;            // our framebuffer is bound (by begin or clear)
-    int savedFramebuffer_ = 0;      // what bindTarget replaced
-    int savedViewport_[4] = {};
-    bool savedScissor_ = false;
+    int savedFramebuffer_ = 0;      // framebuffer bindTarget replaced
+    int savedViewport_[4] = {};     // its viewport: x, y, width, height
+    bool savedScissor_ = false;     // whether its scissor test was on
 };
 
 }  // namespace stage

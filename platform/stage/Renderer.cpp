@@ -19,7 +19,8 @@ const BlendFunc BlendFunc::additive{GL_SRC_ALPHA, GL_ONE};
 namespace {
 
 constexpr size_t kMaxQuads = 8192;  // per draw call; 16-bit indices reach 16383
-constexpr uint32_t kQuadAttribs = 1u << GLProgram::kVertexAttribPosition | 1u << GLProgram::kVertexAttribColor |
+constexpr uint32_t kQuadAttribs = 1u << GLProgram::kVertexAttribPosition |
+                                  1u << GLProgram::kVertexAttribColor |
                                   1u << GLProgram::kVertexAttribTexCoord;
 
 // What a render target replaced, restored when it is popped.

@@ -60,7 +60,7 @@ Sample readSample(const std::string& name) {
     return parseSample(bytes, wave ? 16 : 0);
 }
 
-// Largest step between neighbouring frames in [from, to).
+// Largest step between neighbouring frames of those in [from, to).
 int largestStep(const std::vector<int16_t>& pcm, int from, int to) {
     int step = 0;
     for (int i = std::max(from, 0); i + 1 < std::min(to, int(pcm.size())); ++i)
@@ -117,9 +117,11 @@ TEST(SampleTest, LoopSeamStepsNoFurtherThanTheSignalItself) {
         if (spec.loopEnd == 0) continue;
         Sample sample = readSample(spec.file);
         ASSERT_GE(int(sample.pcm.size()), spec.loopEnd) << spec.file;
+        // The signal's own steps near both loop points, leaving out the two frames that meet at the seam.
         int around = std::max(2, int(period(spec.baseNote, 44100)));
-        int local = std::max(largestStep(sample.pcm, spec.loopStart - around, spec.loopStart + around),
-                             largestStep(sample.pcm, spec.loopEnd - around, spec.loopEnd));
+        int local = std::max({largestStep(sample.pcm, spec.loopStart - around, spec.loopStart),
+                              largestStep(sample.pcm, spec.loopStart + 1, spec.loopStart + around),
+                              largestStep(sample.pcm, spec.loopEnd - around, spec.loopEnd - 1)});
         // Playing on from loopEnd - 1 jumps to loopStart.
         int seam = std::abs(sample.pcm[spec.loopEnd - 1] - sample.pcm[spec.loopStart]);
         EXPECT_LE(seam, local) << spec.file << ": the seam jumps " << seam << ", the signal steps " << local;

@@ -1,5 +1,7 @@
 // Songs: every song file parses with the game's MIDI reader, and the demo songs have their melody where the
 // screens that play them look for it.
+#include <set>
+
 #include "AssetFiles.h"
 #include "SongNotes.h"
 
@@ -14,8 +16,12 @@ class SongTest : public AssetTest {};
 TEST_F(SongTest, EverySongFileParsesAndHasNotes) {
     std::vector<std::string> songs = assetsEndingWith(".mid");
     for (const std::string& packed : assetsEndingWith(".sht")) songs.push_back(packed);
-    EXPECT_GE(songs.size(), 80u) << "fewer songs than 8 albums of 10 need";
-    for (const std::string& song : songs) EXPECT_EQ(melodyProblem(readSong(song), 98), "") << song;
+    std::set<std::string> stems;
+    for (const std::string& song : songs) {
+        stems.insert(song.substr(0, song.size() - 4));
+        EXPECT_EQ(melodyProblem(readSong(song), 98), "") << song;
+    }
+    EXPECT_GE(stems.size(), 80u) << "fewer songs than 8 albums of 10 need";
 }
 
 TEST_F(SongTest, DemoSongsHaveTheirMelody) {

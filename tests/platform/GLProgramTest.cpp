@@ -4,15 +4,12 @@
 #include <GLES2/gl2.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "TestPictures.h"
-#include "stage/EglGLView.h"
+#include "EglPictureTest.h"
 #include "stage/GLProgram.h"
 #include "stage/GLProgramCache.h"
 #include "stage/GLState.h"
-#include "stage/Renderer.h"
 
 using namespace stage;
 
@@ -85,19 +82,18 @@ Color4B colorAt(const EglGLView& view, int x, int y) {
     return Color4B{uint8_t(p >> 24), uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
 }
 
-class GLProgramTest : public PictureTest {
+class GLProgramTest : public EglPictureTest {
 protected:
+    GLProgramTest() : EglPictureTest(kSize, kSize) {}
     void SetUp() override {
-        PictureTest::SetUp();
-        view = std::make_unique<EglGLView>(kSize, kSize);
-        if (!view->isValid()) GTEST_SKIP() << "no EGL display here";
+        EglPictureTest::SetUp();
+        if (IsSkipped()) return;
         view->makeCurrent();
         GLState::invalidate();
     }
     void TearDown() override {
         GLProgramCache::shared()->removeAllPrograms();
-        view.reset();
-        PictureTest::TearDown();
+        EglPictureTest::TearDown();
     }
     // Clears the frame and draws the whole of it with the program.
     Color4B drawWhole(GLProgram& program) {
@@ -107,8 +103,6 @@ protected:
         drawSquare(program, 0, 0, kSize, kSize);
         return colorAt(*view, kSize / 2, kSize / 2);
     }
-
-    std::unique_ptr<EglGLView> view;  // 64 x 64 off-screen
 };
 
 }  // namespace
@@ -129,13 +123,27 @@ TEST_F(GLProgramTest, EveryUniformSetterReachesTheShader) {
     } cases[] = {
         {"float", 0, [&] { p.setUniform1f(p.getUniformLocation("u_f"), 0.4f); }, {102, 0, 0, 255}},
         {"vec2", 1, [&] { p.setUniform2f(p.getUniformLocation("u_v2"), 0.2f, 0.8f); }, {51, 204, 0, 255}},
-        {"vec3", 2, [&] { p.setUniform3f(p.getUniformLocation("u_v3"), 0.2f, 0.4f, 0.6f); }, {51, 102, 153, 255}},
-        {"vec4", 3, [&] { p.setUniform4f(p.getUniformLocation("u_v4"), 0.8f, 0.6f, 0.4f, 0.2f); },
+        {"vec3",
+         2,
+         [&] { p.setUniform3f(p.getUniformLocation("u_v3"), 0.2f, 0.4f, 0.6f); },
+         {51, 102, 153, 255}},
+        {"vec4",
+         3,
+         [&] { p.setUniform4f(p.getUniformLocation("u_v4"), 0.8f, 0.6f, 0.4f, 0.2f); },
          {204, 153, 102, 51}},
-        {"float array", 4, [&] { p.setUniform1fv(p.getUniformLocation("u_fa"), fa, 3); }, {51, 102, 153, 255}},
+        {"float array",
+         4,
+         [&] { p.setUniform1fv(p.getUniformLocation("u_fa"), fa, 3); },
+         {51, 102, 153, 255}},
         {"vec2 array", 5, [&] { p.setUniform2fv(p.getUniformLocation("u_v2a"), v2a, 2); }, {51, 204, 0, 255}},
-        {"vec3 array", 6, [&] { p.setUniform3fv(p.getUniformLocation("u_v3a"), v3a, 2); }, {102, 153, 204, 255}},
-        {"vec4 array", 7, [&] { p.setUniform4fv(p.getUniformLocation("u_v4a"), v4a, 2); }, {204, 153, 102, 51}},
+        {"vec3 array",
+         6,
+         [&] { p.setUniform3fv(p.getUniformLocation("u_v3a"), v3a, 2); },
+         {102, 153, 204, 255}},
+        {"vec4 array",
+         7,
+         [&] { p.setUniform4fv(p.getUniformLocation("u_v4a"), v4a, 2); },
+         {204, 153, 102, 51}},
         {"int", 8, [] {}, {255, 255, 255, 255}},
     };
     for (const Case& c : cases) {
@@ -163,7 +171,8 @@ TEST_F(GLProgramTest, TheMatrixUniformPlacesTheGeometry) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     // The unit square scaled to 8 points and moved to (16, 40).
-    Mat4 mvp = Mat4::orthographic(0, kSize, 0, kSize, -1, 1) * Mat4::translation(16, 40, 0) * Mat4::scaling(8, 8, 1);
+    Mat4 mvp =
+        Mat4::orthographic(0, kSize, 0, kSize, -1, 1) * Mat4::translation(16, 40, 0) * Mat4::scaling(8, 8, 1);
     program->setUniformMVPMatrix(mvp);
     drawSquare(*program, 0, 0, 1, 1);
     EXPECT_EQ(view->pixelAt(20, 44), 0xffffffffu);
@@ -174,8 +183,9 @@ TEST_F(GLProgramTest, TheMatrixUniformPlacesTheGeometry) {
 }
 
 TEST_F(GLProgramTest, ShaderFilesBuildWithAttributesBoundBeforeLinking) {
-    const std::string vertex = "attribute vec4 a_position;\nattribute vec4 a_extra;\n"
-                               "void main() { gl_Position = a_position + a_extra * 0.01; }\n";
+    const std::string vertex =
+        "attribute vec4 a_position;\nattribute vec4 a_extra;\n"
+        "void main() { gl_Position = a_position + a_extra * 0.01; }\n";
     ASSERT_TRUE(FileUtils::shared()->writeFile(path("test.vsh"), {vertex.begin(), vertex.end()}));
     const std::string fragment = "void main() { gl_FragColor = vec4(1.0); }\n";
     ASSERT_TRUE(FileUtils::shared()->writeFile(path("test.fsh"), {fragment.begin(), fragment.end()}));
@@ -206,8 +216,9 @@ TEST_F(GLProgramTest, BuildErrorsAreLoggedWithTheShaderLogAndAnswerFalse) {
          "fragment shader does not compile: "},
         {"does not link",
          [&](GLProgram& p) {
-             return p.initWithSources(kVertex, "precision mediump float; varying vec4 v_nowhere;\n"
-                                               "void main() { gl_FragColor = v_nowhere; }") &&
+             return p.initWithSources(kVertex,
+                                      "precision mediump float; varying vec4 v_nowhere;\n"
+                                      "void main() { gl_FragColor = v_nowhere; }") &&
                     p.link();
          },
          "shader program does not link: "},
@@ -272,13 +283,13 @@ TEST_F(GLProgramTest, DefaultProgramsAreCachedAndTheRendererUsesThem) {
         EXPECT_EQ(program->getUniformLocation("u_texture") >= 0, c.texture);
     }
 
-    Renderer renderer;
     renderer.beginFrame(view.get());
     renderer.drawQuad(Quad{}, nullptr);
     renderer.endFrame();
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(GLuint(current), cache->programForKey(GLProgramCache::kShaderPositionTextureColor)->getProgram());
+    EXPECT_EQ(GLuint(current),
+              cache->programForKey(GLProgramCache::kShaderPositionTextureColor)->getProgram());
 
     EXPECT_EQ(cache->programForKey("kEarthLightsProgram"), nullptr);
     RefPtr<GLProgram> first = buildProgram(kVertex, kFragment), second = buildProgram(kVertex, kFragment);

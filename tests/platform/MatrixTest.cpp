@@ -40,8 +40,14 @@ TEST(MatrixTest, TransformsMapPointsWhereExpected) {
         {"ortho near plane", Mat4::orthographic(0, 2, 0, 2, 1, 10), {1, 1, -1}, {0, 0, -1}},
         {"perspective near", Mat4::perspective(60, 2, 1, 100), {0, 0, -1}, {0, 0, -1}},
         {"perspective far", Mat4::perspective(60, 2, 1, 100), {0, 0, -100}, {0, 0, 1}},
-        {"perspective top edge", Mat4::perspective(60, 2, 1, 100), {0, 10 * tanHalf, -10}, {0, 1, 0.8181818f}},
-        {"perspective right edge", Mat4::perspective(60, 2, 1, 100), {20 * tanHalf, 0, -10}, {1, 0, 0.8181818f}},
+        {"perspective top edge",
+         Mat4::perspective(60, 2, 1, 100),
+         {0, 10 * tanHalf, -10},
+         {0, 1, 0.8181818f}},
+        {"perspective right edge",
+         Mat4::perspective(60, 2, 1, 100),
+         {20 * tanHalf, 0, -10},
+         {1, 0, 0.8181818f}},
         {"translation", Mat4::translation(1, -2, 3), {1, 1, 1}, {2, -1, 4}},
         {"scaling", Mat4::scaling(2, 3, 4), {1, 1, 1}, {2, 3, 4}},
         {"rotation about z", Mat4::rotation({0, 0, 1}, 90), {1, 0, 0}, {0, 1, 0}},
@@ -49,8 +55,14 @@ TEST(MatrixTest, TransformsMapPointsWhereExpected) {
         {"rotation about unnormalised x", Mat4::rotation({5, 0, 0}, 90), {0, 1, 0}, {0, 0, 1}},
         {"rotation about no axis", Mat4::rotation({0, 0, 0}, 45), {1, 2, 3}, {1, 2, 3}},
         // A * B acts with B first: scale, then move.
-        {"translate after scale", Mat4::translation(10, 0, 0) * Mat4::scaling(2, 2, 2), {1, 1, 0}, {12, 2, 0}},
-        {"scale after translate", Mat4::scaling(2, 2, 2) * Mat4::translation(10, 0, 0), {1, 1, 0}, {22, 2, 0}},
+        {"translate after scale",
+         Mat4::translation(10, 0, 0) * Mat4::scaling(2, 2, 2),
+         {1, 1, 0},
+         {12, 2, 0}},
+        {"scale after translate",
+         Mat4::scaling(2, 2, 2) * Mat4::translation(10, 0, 0),
+         {1, 1, 0},
+         {22, 2, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,15 +1,11 @@
 // Particle systems: emission by rate, capacity and duration, life and auto-removal, repeatable
 // variance from lrand48; on headless EGL (skipped without it) motion, fading, growth, position
 // types, blending, texture orientation and one draw call for all particles.
-#include <memory>
 #include <vector>
 
-#include "InkProbe.h"
-#include "TestPictures.h"
-#include "stage/EglGLView.h"
+#include "EglPictureTest.h"
 #include "stage/ParticleSystem.h"
 #include "stage/Random.h"
-#include "stage/Renderer.h"
 
 using namespace stage;
 
@@ -125,25 +121,9 @@ bool green(Color4B c) {
     return c.g > 150 && c.r < 60 && c.b < 60;
 }
 
-class ParticleDrawTest : public PictureTest {
+class ParticleDrawTest : public EglPictureTest {
 protected:
-    void SetUp() override {
-        PictureTest::SetUp();
-        view = std::make_unique<EglGLView>(128, 128);
-        if (!view->isValid()) GTEST_SKIP() << "no EGL display here";
-    }
-    void TearDown() override {
-        AutoreleasePool::shared().drain();
-        view.reset();
-        PictureTest::TearDown();
-    }
-    // One frame of the node; the frame read back.
-    FramePixels draw(Node* node) {
-        renderer.beginFrame(view.get());
-        node->visit(renderer, AffineTransform::identity());
-        renderer.endFrame();
-        return FramePixels(*view);
-    }
+    ParticleDrawTest() : EglPictureTest(128, 128) {}
     // One particle with no variance, born at the emitter's position, red, 8 points, living 10 s.
     ParticleSystem* oneParticle(float x, float y) {
         ParticleSystem* system = plainSystem(1, 1000, 10);
@@ -153,9 +133,6 @@ protected:
         system->setPosition(x, y);
         return system;
     }
-
-    std::unique_ptr<EglGLView> view;  // 128 x 128 off-screen
-    Renderer renderer;
 };
 
 }  // namespace
@@ -170,7 +147,7 @@ TEST_F(ParticleDrawTest, ParticlesMoveFadeAndGrowAsConfigured) {
     system->setEndSize(2);
     system->setEndColor({0, 0, 1, 1});
     run(system, 50, 0.01f);
-    Ink ink = draw(system).ink(Rect(0, 0, 128, 128));
+    Ink ink = frame(system).ink(Rect(0, 0, 128, 128));
     EXPECT_NEAR((ink.minX + ink.maxX) / 2.0, 50, 1);
     EXPECT_NEAR((ink.minY + ink.maxY) / 2.0, 64, 1);
     EXPECT_NEAR(ink.width(), 6, 1);
@@ -184,7 +161,7 @@ TEST_F(ParticleDrawTest, ParticlesMoveFadeAndGrowAsConfigured) {
     falling->setSpeed(0);
     falling->setGravity(Vec2(0, -40));
     run(falling, 50, 0.01f);
-    ink = draw(falling).ink(Rect(0, 0, 128, 128));
+    ink = frame(falling).ink(Rect(0, 0, 128, 128));
     EXPECT_NEAR((ink.minY + ink.maxY) / 2.0, 95, 1);
     EXPECT_EQ(renderer.drawCallsLastFrame(), 1);
 }
@@ -209,12 +186,12 @@ TEST_F(ParticleDrawTest, PositionTypeDecidesWhatParticlesStayWith) {
         system->setPositionType(c.type);
         parent->addChild(system);
         system->update(0.01f);
-        EXPECT_NEAR((draw(parent.get()).ink(Rect(0, 0, 128, 128)).minX + 4), 40, 1);
+        EXPECT_NEAR((frame(parent.get()).ink(Rect(0, 0, 128, 128)).minX + 4), 40, 1);
         if (c.moveParent)
             parent->setPosition(50, 0);
         else
             system->setPosition(50, 64);
-        Ink ink = draw(parent.get()).ink(Rect(0, 0, 128, 128));
+        Ink ink = frame(parent.get()).ink(Rect(0, 0, 128, 128));
         EXPECT_NEAR(ink.minX + 4, c.expectedX, 1);
     }
 }
@@ -243,9 +220,9 @@ TEST_F(ParticleDrawTest, AdditiveParticlesAddUpAndAllShareOneDrawCall) {
         background->update(0.01f);
         system->update(0.01f);
         ASSERT_EQ(system->getParticleCount(), 50);
-        FramePixels frame = draw(root.get());
+        FramePixels pixels = frame(root.get());
         EXPECT_EQ(renderer.drawCallsLastFrame(), c.drawCalls);
-        Ink ink = frame.ink(Rect(0, 0, 128, 128), [&](Color4B p) { return p == c.expected; });
+        Ink ink = pixels.ink(Rect(0, 0, 128, 128), [&](Color4B p) { return p == c.expected; });
         EXPECT_GT(ink.count, 200);
         // Born within 20 points of the emitter (plus half a particle).
         EXPECT_GE(ink.minX, 64 - 24);
@@ -265,7 +242,7 @@ TEST_F(ParticleDrawTest, TexturedParticlesShowTheirPictureUpright) {
     texture->setAliasTexParameters();
     system->setTexture(texture);
     system->update(0.01f);
-    FramePixels frame = draw(system);
-    EXPECT_TRUE(green(frame.at(64, 74)));
-    EXPECT_TRUE(red(frame.at(64, 54)));
+    FramePixels pixels = frame(system);
+    EXPECT_TRUE(green(pixels.at(64, 74)));
+    EXPECT_TRUE(red(pixels.at(64, 54)));
 }

@@ -10,8 +10,9 @@ namespace {
 
 // A single-channel layer of floats, 0-1.
 struct Layer {
-    int width = 0, height = 0;
-    std::vector<float> value;
+    int width = 0, height = 0;  // size in pixels
+    std::vector<float> value;   // row by row
+    // The value at (x, y); 0 outside the layer.
     float at(int x, int y) const {
         return x < 0 || y < 0 || x >= width || y >= height ? 0.f : value[size_t(y) * width + x];
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -11,17 +10,15 @@
 
 #include "FaceSet.h"
 #include "GlyphStyle.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#define STB_RECT_PACK_IMPLEMENTATION
-#include <stb_rect_pack.h>
+#include "PageLayout.h"
 
 namespace {
 
 // Space left between glyphs on the page.
 const int kSpacing = 1;
 const int kMaxPageSide = 4096;
+// Widest outline, glow or emboldening in pixels.
+const int kMaxEffect = 32;
 
 // One font as the list describes it.
 struct FontSpec {
@@ -32,13 +29,10 @@ struct FontSpec {
     std::string charsFile;           // UTF-8 text of every character the font holds
 };
 
-// A glyph drawn and waiting for its place on the page.
-struct PlacedGlyph {
-    char32_t id = 0;            // character
-    bmfont::Glyph glyph;        // metrics from the face
-    std::vector<uint8_t> rgba;  // drawn pixels, coverage + padding on each side
-    int width = 0, height = 0;  // size of `rgba`
-    int x = 0, y = 0;           // place on the page
+// A glyph's character and metrics; its pixels and place are the page picture of the same index.
+struct FontGlyph {
+    char32_t id = 0;      // character
+    bmfont::Glyph glyph;  // metrics from the face
 };
 
 bool fail(const std::string& message) {
@@ -79,6 +73,7 @@ bool readSpec(const std::string& listPath, const std::string& name, FontSpec& sp
     if (list.is_discarded() || !list.contains("fonts") || !list["fonts"].contains(name))
         return fail(listPath + " has no font \"" + name + "\"");
     const nlohmann::json& entry = list["fonts"][name];
+    bool coloursOk = false;
     try {
         spec.faces = entry.at("faces").get<std::vector<std::string>>();
         spec.size = entry.value("size", 38);
@@ -88,46 +83,22 @@ bool readSpec(const std::string& listPath, const std::string& name, FontSpec& sp
         size_t slash = listPath.rfind('/');
         spec.charsFile = (slash == std::string::npos ? "" : listPath.substr(0, slash + 1)) +
                          entry.at("chars").get<std::string>();
+        coloursOk = readColour(entry, "fill", spec.style.fill) &&
+                    readColour(entry, "outlineColour", spec.style.outlineColour) &&
+                    readColour(entry, "glowColour", spec.style.glowColour);
     } catch (const nlohmann::json::exception& error) {
         return fail(name + ": " + error.what());
     }
-    if (!readColour(entry, "fill", spec.style.fill) ||
-        !readColour(entry, "outlineColour", spec.style.outlineColour) ||
-        !readColour(entry, "glowColour", spec.style.glowColour))
-        return fail(name + ": colours are written #rrggbb or #rrggbbaa");
-    if (spec.faces.empty() || spec.size < 4 || spec.size > 256 || spec.style.outline < 0 ||
-        spec.style.glow < 0)
-        return fail(name + ": needs faces, a size of 4-256 and non-negative effects");
+    if (!coloursOk) return fail(name + ": colours are written #rrggbb or #rrggbbaa");
+    auto within = [](int value, int low, int high) { return value >= low && value <= high; };
+    if (spec.faces.empty() || !within(spec.size, 4, 256) || !within(spec.embolden, 0, kMaxEffect) ||
+        !within(spec.style.outline, 0, kMaxEffect) || !within(spec.style.glow, 0, kMaxEffect))
+        return fail(name + ": needs faces, a size of 4-256 and effects of 0-" + std::to_string(kMaxEffect));
     return true;
 }
 
-// Places the glyphs on the smallest square power-of-two page they fit; 0 when none up to kMaxPageSide does.
-int packPage(std::vector<PlacedGlyph>& glyphs) {
-    for (int side = 64; side <= kMaxPageSide; side *= 2) {
-        std::vector<stbrp_rect> rects(glyphs.size());
-        for (size_t i = 0; i < glyphs.size(); ++i)
-            rects[i] = {int(i), glyphs[i].width + kSpacing, glyphs[i].height + kSpacing, 0, 0, 0};
-        std::vector<stbrp_node> nodes(side);
-        stbrp_context context;
-        stbrp_init_target(&context, side, side, nodes.data(), int(nodes.size()));
-        if (!stbrp_pack_rects(&context, rects.data(), int(rects.size()))) continue;
-        for (const stbrp_rect& rect : rects) glyphs[rect.id].x = rect.x, glyphs[rect.id].y = rect.y;
-        return side;
-    }
-    return 0;
-}
-
-bool writePage(const std::vector<PlacedGlyph>& glyphs, int side, const std::string& path) {
-    std::vector<uint8_t> page(size_t(side) * side * 4, 0);
-    for (const PlacedGlyph& g : glyphs)
-        for (int row = 0; row < g.height; ++row)
-            std::copy_n(&g.rgba[size_t(row) * g.width * 4], g.width * 4,
-                        &page[(size_t(g.y + row) * side + g.x) * 4]);
-    return stbi_write_png(path.c_str(), side, side, 4, page.data(), side * 4) != 0;
-}
-
-bool writeDescription(const std::vector<PlacedGlyph>& glyphs, const FontSpec& spec,
-                      const bmfont::FaceSet& faces, int side, const std::string& name,
+bool writeDescription(const std::vector<FontGlyph>& glyphs, const std::vector<page::PagePicture>& pictures,
+                      const FontSpec& spec, const bmfont::FaceSet& faces, int side, const std::string& name,
                       const std::string& path) {
     int pad = spec.style.padding();
     std::ostringstream text;
@@ -138,30 +109,34 @@ bool writeDescription(const std::vector<PlacedGlyph>& glyphs, const FontSpec& sp
          << " scaleH=" << side << " pages=1 packed=0\n";
     text << "page id=0 file=\"" << name << "_0.png\"\n";
     text << "chars count=" << glyphs.size() << "\n";
-    for (const PlacedGlyph& g : glyphs)
-        text << "char id=" << uint32_t(g.id) << " x=" << g.x << " y=" << g.y << " width=" << g.width
-             << " height=" << g.height << " xoffset=" << g.glyph.left - pad
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const FontGlyph& g = glyphs[i];
+        const page::PagePicture& p = pictures[i];
+        text << "char id=" << uint32_t(g.id) << " x=" << p.x << " y=" << p.y << " width=" << p.width
+             << " height=" << p.height << " xoffset=" << g.glyph.left - pad
              << " yoffset=" << faces.ascender() - g.glyph.top - pad << " xadvance=" << g.glyph.advance
              << " page=0 chnl=15\n";
+    }
     std::ofstream out(path);
     out << text.str();
     return bool(out.flush());
 }
 
 // Renders every character of the spec; false (naming it) when no face holds one.
-bool drawAll(const FontSpec& spec, bmfont::FaceSet& faces, std::vector<PlacedGlyph>& glyphs) {
+bool drawAll(const FontSpec& spec, bmfont::FaceSet& faces, std::vector<FontGlyph>& glyphs,
+             std::vector<page::PagePicture>& pictures) {
     std::ifstream in(spec.charsFile, std::ios::binary);
     if (!in) return fail("cannot read " + spec.charsFile);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int pad = spec.style.padding();
     for (char32_t c : decodeCharacters(text)) {
-        PlacedGlyph placed;
-        placed.id = c;
-        if (!faces.render(c, spec.embolden, placed.glyph))
+        FontGlyph glyph{c, {}};
+        if (!faces.render(c, spec.embolden, glyph.glyph))
             return fail("no face has U+" + std::to_string(uint32_t(c)));
-        placed.rgba = bmfont::drawGlyph(placed.glyph.coverage, spec.style);
-        placed.width = placed.glyph.coverage.width + 2 * spec.style.padding();
-        placed.height = placed.glyph.coverage.height + 2 * spec.style.padding();
-        glyphs.push_back(std::move(placed));
+        const bmfont::Coverage& coverage = glyph.glyph.coverage;
+        pictures.push_back(
+            {coverage.width + 2 * pad, coverage.height + 2 * pad, bmfont::drawGlyph(coverage, spec.style)});
+        glyphs.push_back(std::move(glyph));
     }
     return true;
 }
@@ -172,13 +147,14 @@ bool makeFont(const std::string& listPath, const std::string& name, const std::s
     bmfont::FaceSet faces;
     for (const std::string& face : spec.faces)
         if (!faces.add(face, spec.size)) return fail("cannot open the face " + face);
-    std::vector<PlacedGlyph> glyphs;
-    if (!drawAll(spec, faces, glyphs)) return false;
-    int side = packPage(glyphs);
+    std::vector<FontGlyph> glyphs;
+    std::vector<page::PagePicture> pictures;
+    if (!drawAll(spec, faces, glyphs, pictures)) return false;
+    int side = page::packPage(pictures, kSpacing, kMaxPageSide);
     if (side == 0) return fail(name + ": the glyphs do not fit on one page");
     std::string base = outDir + "/" + name;
-    if (!writePage(glyphs, side, base + "_0.png") ||
-        !writeDescription(glyphs, spec, faces, side, name, base + ".fnt"))
+    if (!page::writePage(pictures, side, base + "_0.png") ||
+        !writeDescription(glyphs, pictures, spec, faces, side, name, base + ".fnt"))
         return fail("cannot write " + base + ".fnt/_0.png");
     return true;
 }

@@ -10,6 +10,7 @@ namespace {
 
 // Pitch-bend range of a fresh channel, in cents either way.
 const double kBendRangeCents = 200;
+// A firm but not forced note.
 const int kVelocity = 100;
 
 }  // namespace
