@@ -14,18 +14,18 @@ public:
     // Values of `type`.
     enum Type : int { NoteOn = 0, NoteOff = 1, Beat = 2 };
 
-    int time = 0;                     // ms from the song's start (a note-off: its own time)
-    int note = 0;                     // MIDI note 0-127; a beat carries 1
-    int velocity = 0;                 // MIDI velocity as read
-    int channel = 0;                  // MIDI channel 0-15 (9 is the drum channel)
+    int time = 0;                      // ms from the song's start (a note-off: its own time)
+    int note = 0;                      // MIDI note 0-127; a beat carries 1
+    int velocity = 0;                  // MIDI velocity as read
+    int channel = 0;                   // MIDI channel 0-15 (9 is the drum channel)
     int role = NoteRoleAccompaniment;  // a NoteRole
-    int program = 0;                  // General MIDI program of the channel, or the recording's instrument
-    int volume = 127;                 // the channel's last controller-7 value
-    int duration = 0;                 // sounding length in ms, 0 until the length rules set it
-    int type;                         // a Type
-    const char* lyricWord = nullptr;  // one lyric character, or null
-    int drumWeight = 0;               // drum weights sounding with this note
-    uint8_t flag = 0;                 // left to consumers
+    int program = 0;                   // General MIDI program of the channel, or the recording's instrument
+    int volume = 127;                  // the channel's last controller-7 value
+    int duration = 0;                  // sounding length in ms, 0 until the length rules set it
+    int type;                          // a Type
+    const char* lyricWord = nullptr;   // one lyric character, or null
+    int drumWeight = 0;                // drum weights sounding with this note
+    uint8_t flag = 0;                  // left to consumers
 
     // An empty event of the given type.
     explicit MidiEvent(int type) : type(type) {}

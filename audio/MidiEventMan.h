@@ -77,11 +77,11 @@ private:
     void setLengthsFromFile();
     void setDrumModeLengths(int melodyCode);
 
-    int minMelodyNote = 200;                               // lowest melody note
-    int maxMelodyNote = 0;                                 // highest melody note
-    int lastEventTime = 0;                                 // time of the last event inserted
-    int firstMelodyTime = 0;                               // start of the first melody note
-    std::unique_ptr<MidiEventList> melodyList;             // roles 1 and 2
-    std::unique_ptr<MidiEventList> accompanimentList;      // every other role
-    bool firstMelodySeen = false;                          // firstMelodyTime is set
+    int minMelodyNote = 200;                           // lowest melody note
+    int maxMelodyNote = 0;                             // highest melody note
+    int lastEventTime = 0;                             // time of the last event inserted
+    int firstMelodyTime = 0;                           // start of the first melody note
+    std::unique_ptr<MidiEventList> melodyList;         // roles 1 and 2
+    std::unique_ptr<MidiEventList> accompanimentList;  // every other role
+    bool firstMelodySeen = false;                      // firstMelodyTime is set
 };

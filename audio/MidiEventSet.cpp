@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kLongNoteMs = 2000;     // a sampled note longer than this keeps its played length
+constexpr int kLongNoteMs = 2000;      // a sampled note longer than this keeps its played length
 constexpr int kShortestSampled = 500;  // sampled notes sound at least this long
 constexpr int kDefaultMs = 360;        // length of a note without a note-off
 

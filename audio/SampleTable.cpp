@@ -16,7 +16,8 @@ const NoteSetting instrumentNoteSettings_Violin[] = {
     {73, 72, 75, 14809, 29808}, {77, 76, 77, 22608, 35558}, {78, 78, 80, 22892, 37260},
     {83, 81, 84, 23850, 37532}, {87, 85, 89, 20578, 34039}, {90, 90, 105, 28628, 40669}};
 
-const char* const fileNote_Dizi[] = {"dizi_82.sab", "dizi_86.sab", "dizi_90.sab", "dizi_94.sab", "dizi_98.sab"};
+const char* const fileNote_Dizi[] = {"dizi_82.sab", "dizi_86.sab", "dizi_90.sab", "dizi_94.sab",
+                                     "dizi_98.sab"};
 const NoteSetting instrumentNoteSettings_Dizi[] = {{82, 21, 84, 14546, 19530},
                                                    {86, 85, 88, 9577, 14785},
                                                    {90, 89, 92, 9016, 14264},
@@ -24,25 +25,27 @@ const NoteSetting instrumentNoteSettings_Dizi[] = {{82, 21, 84, 14546, 19530},
                                                    {98, 96, 108, 8453, 13982}};
 
 const char* const fileNote_Ocarina[] = {"ocarina_76.sab", "ocarina_93.sab"};
-const NoteSetting instrumentNoteSettings_Ocarina[] = {{76, 45, 84, 29195, 43538}, {93, 85, 108, 14513, 29025}};
+const NoteSetting instrumentNoteSettings_Ocarina[] = {{76, 45, 84, 29195, 43538},
+                                                      {93, 85, 108, 14513, 29025}};
 
 const char* const fileNote_Xiao[] = {"xiao_86.sab"};
 const NoteSetting instrumentNoteSettings_Xiao[] = {{86, 45, 102, 6625, 21792}};
 
 const char* const fileNote_Sax[] = {"sax_51.sab", "sax_55.sab", "sax_62.sab", "sax_65.sab",
                                     "sax_69.sab", "sax_72.sab", "sax_77.sab"};
-const NoteSetting instrumentNoteSettings_Sax[] = {
-    {51, 42, 53, 67382, 73310}, {55, 54, 58, 53471, 59044}, {62, 59, 63, 49673, 53249},
-    {65, 64, 67, 45262, 53036}, {69, 68, 70, 76101, 78594}, {72, 71, 74, 42128, 44133},
-    {77, 75, 127, 61760, 66317}};
+const NoteSetting instrumentNoteSettings_Sax[] = {{51, 42, 53, 67382, 73310}, {55, 54, 58, 53471, 59044},
+                                                  {62, 59, 63, 49673, 53249}, {65, 64, 67, 45262, 53036},
+                                                  {69, 68, 70, 76101, 78594}, {72, 71, 74, 42128, 44133},
+                                                  {77, 75, 127, 61760, 66317}};
 
 // The first file is recorded as note 54 whatever its name says; two rows share the 67 file.
-const char* const fileNote_Trumpet[] = {"trumpet_53.sab", "trumpet_60.sab", "trumpet_67.sab", "trumpet_67.sab",
-                                        "trumpet_79.sab", "trumpet_83.sab", "trumpet_85.sab"};
-const NoteSetting instrumentNoteSettings_Trumpet[] = {
-    {54, 40, 56, 32350, 42409}, {60, 57, 64, 34054, 41265}, {67, 65, 70, 22549, 28474},
-    {67, 71, 75, 22549, 28474}, {79, 76, 80, 34303, 40716}, {83, 81, 89, 21155, 34859},
-    {85, 90, 108, 16655, 31974}};
+const char* const fileNote_Trumpet[] = {"trumpet_53.sab", "trumpet_60.sab", "trumpet_67.sab",
+                                        "trumpet_67.sab", "trumpet_79.sab", "trumpet_83.sab",
+                                        "trumpet_85.sab"};
+const NoteSetting instrumentNoteSettings_Trumpet[] = {{54, 40, 56, 32350, 42409}, {60, 57, 64, 34054, 41265},
+                                                      {67, 65, 70, 22549, 28474}, {67, 71, 75, 22549, 28474},
+                                                      {79, 76, 80, 34303, 40716}, {83, 81, 89, 21155, 34859},
+                                                      {85, 90, 108, 16655, 31974}};
 
 const char* const fileNote_Harmonica[] = {"harmonica_60.sab", "harmonica_65.sab", "harmonica_72.sab"};
 const NoteSetting instrumentNoteSettings_Harmonica[] = {

@@ -11,7 +11,7 @@ struct NoteSetting {
 };
 
 struct SampleTable {
-    const char* const* fileNames = nullptr;      // sample file of each row
+    const char* const* fileNames = nullptr;     // sample file of each row
     const NoteSetting* noteSettings = nullptr;  // the rows
     int sampleCount = 0;                        // rows
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr const char* kUnsupported = "error! unsupported WAVE file format.\n";
+constexpr const char* kCutShort = "error! sample file is cut short.\n";
 constexpr uint16_t kPcmTag = 1;
 constexpr uint32_t kPlainFormatLength = 16;
 // Above this a pitched rate would overflow the stream's rate.
@@ -45,17 +47,17 @@ std::shared_ptr<const WaveSample> rejected(const char* why) {
 std::shared_ptr<const WaveSample> WaveSample::fromSab(std::vector<uint8_t> bytes) {
     MyReaderStreamBuffer in(std::move(bytes));
     uint32_t formatLength, tag, channels, rate, ignored, bits;
-    bool complete = readLittle(in, 4, formatLength) && readLittle(in, 2, tag) && readLittle(in, 2, channels) &&
-                    readLittle(in, 4, rate) && readLittle(in, 4, ignored) && readLittle(in, 2, ignored) &&
-                    readLittle(in, 2, bits);
-    if (!complete) return rejected("error! sample file is cut short.\n");
-    if (tag != kPcmTag || formatLength < kPlainFormatLength || (channels != 1 && channels != 2) || bits != 16 ||
-        rate == 0 || rate > kHighestRate) {
-        return rejected("error! unsupported WAVE file format.\n");
+    bool complete = readLittle(in, 4, formatLength) && readLittle(in, 2, tag) &&
+                    readLittle(in, 2, channels) && readLittle(in, 4, rate) && readLittle(in, 4, ignored) &&
+                    readLittle(in, 2, ignored) && readLittle(in, 2, bits);
+    if (!complete) return rejected(kCutShort);
+    if (tag != kPcmTag || formatLength < kPlainFormatLength || (channels != 1 && channels != 2) ||
+        bits != 16 || rate == 0 || rate > kHighestRate) {
+        return rejected(kUnsupported);
     }
     in.Seek(long(formatLength - kPlainFormatLength), 1);
     uint32_t dataLength;
-    if (!findData(in, dataLength)) return rejected("error! sample file is cut short.\n");
+    if (!findData(in, dataLength)) return rejected(kCutShort);
     auto sample = std::make_shared<WaveSample>();
     sample->channels = int(channels);
     sample->sampleRate = int(rate);
@@ -63,11 +65,12 @@ std::shared_ptr<const WaveSample> WaveSample::fromSab(std::vector<uint8_t> bytes
     sample->frameCount = dataLength / uint32_t(sample->blockAlign);
     long pcmBytes = long(sample->frameCount) * sample->blockAlign;
     if (sample->frameCount == 0 || pcmBytes > in.GetSize() - in.TellPosition()) {
-        return rejected("error! sample file is cut short.\n");
+        return rejected(kCutShort);
     }
-    std::vector<uint8_t> raw(size_t(pcmBytes));
+    std::vector<uint8_t> raw(static_cast<size_t>(pcmBytes));
     in.Read(raw.data(), pcmBytes);
     sample->pcm.resize(raw.size() / 2);
-    for (size_t i = 0; i < sample->pcm.size(); ++i) sample->pcm[i] = int16_t(raw[2 * i] | raw[2 * i + 1] << 8);
+    for (size_t i = 0; i < sample->pcm.size(); ++i)
+        sample->pcm[i] = int16_t(raw[2 * i] | raw[2 * i + 1] << 8);
     return sample;
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "AlbumList.h"
@@ -166,6 +167,11 @@ const char* AppContext::LOCALIZE_STRING(const char* key, const char* defaultText
     if (!key) return defaultText;
     const char* text = sharedContext()->localization->getLocalizateString(key);
     return text ? text : defaultText;
+}
+
+int AppContext::getLinesOfString(const char* text) {
+    if (!text) return 0;
+    return 1 + static_cast<int>(std::count(text, text + std::strlen(text), '\n'));
 }
 
 // --- song and instrument ------------------------------------------------------

@@ -74,6 +74,8 @@ public:
     LocalizationTool* getLocalization() const { return localization.get(); }
     // The key's text in the localisation table, else `defaultText`.
     static const char* LOCALIZE_STRING(const char* key, const char* defaultText);
+    // Lines of a text: 0 for null, else 1 plus its line feeds.
+    static int getLinesOfString(const char* text);
 
     // --- song and instrument ----------------------------------------------
     // Makes `song` current (retained; null clears). Defined with SongItem.

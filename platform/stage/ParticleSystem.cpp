@@ -34,7 +34,13 @@ uint8_t byteOf(float channel) {
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(int totalParticles) {
-    return createAutoreleased<ParticleSystem>(totalParticles);
+    auto* system = new ParticleSystem();
+    if (!system->initWithTotalParticles(totalParticles)) {
+        delete system;
+        return nullptr;
+    }
+    system->autorelease();
+    return system;
 }
 
 ParticleSystem* ParticleSystem::createFlower(int totalParticles) {
@@ -56,7 +62,7 @@ ParticleSystem* ParticleSystem::createFlower(int totalParticles) {
     return system;
 }
 
-bool ParticleSystem::init(int totalParticles) {
+bool ParticleSystem::initWithTotalParticles(int totalParticles) {
     if (totalParticles <= 0) return false;
     setTotalParticles(totalParticles);
     scheduleUpdate();

@@ -27,7 +27,7 @@ public:
     // A preset: soft petals thrown out in every direction, fading, blended additively, emitting forever
     // at totalParticles a lifetime. Null when totalParticles is not positive.
     static ParticleSystem* createFlower(int totalParticles);
-    bool init(int totalParticles);
+    bool initWithTotalParticles(int totalParticles);
 
     // Seconds the system emits (kDurationInfinity: until stopped).
     void setDuration(float seconds) { duration_ = seconds; }

@@ -38,7 +38,7 @@ public:
     ~Renderer();
     // Starts a frame over a view of `viewSize` points (sets the projection, clears).
     void beginFrame(GLView* view);
-    // Queues one quad; consecutive quads of one texture and blend share a draw call.
+    // Queues one quad; consecutive quads of one texture, blend and matrix share a draw call.
     // A null texture draws the vertex colours alone.
     void drawQuad(const Quad& quad, Texture2D* texture, BlendFunc blend = BlendFunc::alpha);
     // Issues the queued quads now (call before drawing with GL directly).
@@ -56,14 +56,15 @@ public:
     // Model-view matrices applied to the quads queued while they are on top (identity at frame start);
     // a node may push one while its children are visited.
     MatrixStack& getModelViewStack();
-    // Sends the following quads to another target (a render texture, already bound) under its own
-    // projection and an identity model-view; what was queued before is issued first.
+    // Sends the following quads to another target (a render texture, which binds its framebuffer
+    // after this) under its own projection and an identity model-view; what was queued before is
+    // issued to the current target first.
     void pushRenderTarget(const Mat4& projection);
     // Issues what was queued for the target and returns to the one before.
     void popRenderTarget();
     // After a context loss, with the new context current: forgets the old context's GL names
-    // (textures too; TextureCache::reloadAllTextures uploads them again) and rebuilds the
-    // program and buffers on the next frame.
+    // (textures too; TextureCache::reloadAllTextures uploads them again), rebuilds the default
+    // programs now and the buffers on the next frame.
     void reloadAfterContextLoss();
 
 private:

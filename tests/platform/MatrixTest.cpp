@@ -1,9 +1,12 @@
-// Matrices, quaternions and the matrix stack: projections, composition order, inverses, rotations.
+// Matrices, quaternions and the matrix stack: projections, composition order, inverses, rotations;
+// the renderer's projection and model-view stack acting on quads (headless EGL, skipped without it).
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "EglPictureTest.h"
 #include "stage/Matrix.h"
+#include "stage/NullGLView.h"
 
 using namespace stage;
 
@@ -178,4 +181,70 @@ TEST(MatrixTest, StackSavesAndRestoresItsTop) {
     stack.reset();
     EXPECT_EQ(stack.depth(), 0u);
     expectNear(stack.top(), Mat4::identity());
+}
+
+namespace {
+
+// A quad over the rectangle in one colour.
+Quad colorQuad(const Rect& r, Color4B color) {
+    return Quad{{r.minX(), r.minY(), color},
+                {r.maxX(), r.minY(), color},
+                {r.minX(), r.maxY(), color},
+                {r.maxX(), r.maxY(), color}};
+}
+
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlack{0, 0, 0, 255};
+
+class RendererMatrixTest : public EglPictureTest {
+protected:
+    RendererMatrixTest() : EglPictureTest(64, 64) {}
+};
+
+}  // namespace
+
+TEST_F(RendererMatrixTest, QuadsKeepTheModelViewTheyWereQueuedUnder) {
+    renderer.beginFrame(view.get());
+    MatrixStack& modelView = renderer.getModelViewStack();
+    modelView.push();
+    modelView.multiply(Mat4::translation(40, 0, 0));
+    renderer.drawQuad(colorQuad(Rect(0, 0, 10, 10), kRed), nullptr);
+    // Popped before the quad above is issued: it still moves, the next one does not.
+    modelView.pop();
+    renderer.drawQuad(colorQuad(Rect(0, 20, 10, 10), kGreen), nullptr);
+    renderer.endFrame();
+    FramePixels pixels(*view);
+    EXPECT_EQ(pixels.at(45, 5), kRed);
+    EXPECT_EQ(pixels.at(5, 5), kBlack);
+    EXPECT_EQ(pixels.at(5, 25), kGreen);
+    EXPECT_EQ(pixels.at(45, 25), kBlack);
+    EXPECT_EQ(renderer.drawCallsLastFrame(), 2);
+
+    // A projection of our own: y runs down from the top.
+    renderer.beginFrame(view.get());
+    renderer.setProjection(Mat4::orthographic(0, 64, 64, 0, -1, 1));
+    renderer.drawQuad(colorQuad(Rect(0, 0, 10, 10), kRed), nullptr);
+    renderer.endFrame();
+    EXPECT_EQ(view->pixelAt(5, 58), 0xff0000ffu);
+    EXPECT_EQ(view->pixelAt(5, 5), 0x000000ffu);
+}
+
+TEST(RendererMatrixCountTest, MatrixChangesSplitBatchesAndFramesStartClean) {
+    NullGLView view;
+    Renderer renderer;
+    renderer.beginFrame(&view);
+    renderer.drawQuad(Quad{}, nullptr);
+    renderer.getModelViewStack().push();
+    renderer.getModelViewStack().multiply(Mat4::scaling(2, 2, 1));
+    renderer.drawQuad(Quad{}, nullptr);
+    renderer.drawQuad(Quad{}, nullptr);
+    renderer.setProjection(Mat4::identity());
+    renderer.drawQuad(Quad{}, nullptr);
+    renderer.endFrame();
+    EXPECT_EQ(renderer.drawCallsLastFrame(), 3);
+    // An unbalanced push does not leak into the next frame.
+    renderer.beginFrame(&view);
+    EXPECT_EQ(renderer.getModelViewStack().depth(), 0u);
+    expectNear(renderer.getModelViewStack().top(), Mat4::identity());
+    expectNear(renderer.getProjection().transformPoint({480, 800, 0}), {1, 1, 0});
+    renderer.endFrame();
 }
