@@ -1,5 +1,4 @@
-// One sampled voice: plays a sample pitched to a note through a user stream, loops it while the note is
-// held and fades it out on release.
+// One sampled voice: a sample pitched to a note through a user stream, looped while held, faded on release.
 #pragma once
 
 #include <atomic>

@@ -1,5 +1,4 @@
-// The song player's sound engine: notes and chords as synth clips rendered with the sound bank, kept in a
-// pool of 20, one chord staged ahead of its time, and the 16 voices of the sampled instruments.
+// The song player's sound engine: synth clips in a pool of 20, one staged chord, and 16 sampled voices.
 #include "TWMidiPlayEngine.h"
 
 #include <vector>

@@ -1,5 +1,4 @@
-// An instrument sample's 16-bit PCM and format, shared by the instrument that read it and the voices
-// that play it, so a buffer lives as long as any voice still sounds it.
+// An instrument sample's 16-bit PCM and format, shared by its instrument and the voices that play it.
 #include "WaveSample.h"
 
 #include <cstdio>

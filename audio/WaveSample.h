@@ -1,11 +1,11 @@
-// An instrument sample's 16-bit PCM and format, shared by the instrument that read it and the voices
-// that play it, so a buffer lives as long as any voice still sounds it.
+// An instrument sample's 16-bit PCM and format, shared by its instrument and the voices that play it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+// Held through shared pointers, so a buffer lives as long as any voice may still read it.
 struct WaveSample {
     int channels = 1;          // 1 or 2 interleaved samples a frame
     int sampleRate = 0;        // frames per second as recorded

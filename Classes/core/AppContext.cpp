@@ -9,17 +9,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "AlbumList.h"
 #include "AppUIDefinition.h"
 #include "LocalizationTool.h"
 #include "MyExtAPIs.h"
 #include "MyGameCenter.h"
+#include "MyHttpClient.h"
 #include "MyUserDataUtils.h"
 #include "PlayList.h"
 #include "SceneManager.h"
+#include "SongItem.h"
 #include "stage/Application.h"
 #include "stage/FileUtils.h"
+#include "stage/HttpClient.h"
 #include "stage/UserDefault.h"
 #include "stage/ZipUtils.h"
 
@@ -114,6 +119,39 @@ void makeParentDirectories(const std::string& path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
 }
 
+// The arguments a printf format consumes, one token each (length modifier and kind; "h" and "hh"
+// promote to int); none for a format that numbers its arguments, writes through %n or is cut off.
+std::optional<std::string> formatArguments(const char* format) {
+    if (!format) return std::nullopt;
+    std::string arguments;
+    for (const char* c = format; *c; ++c) {
+        if (*c != '%') continue;
+        if (*++c == '%') continue;
+        while (*c && std::strchr("-+ #0'", *c)) ++c;
+        for (int part = 0; part < 2; ++part) {  // width, then precision
+            if (part == 1 && *c != '.') break;
+            if (part == 1) ++c;
+            if (*c == '*') {
+                arguments += "* ";
+                ++c;
+            }
+            while (*c >= '0' && *c <= '9') ++c;
+        }
+        std::string length;
+        while (*c && std::strchr("hlLqjzt", *c)) length += *c++;
+        char kind = *c;
+        if (kind && std::strchr("diouxX", kind))
+            arguments += (length == "h" || length == "hh" ? std::string() : length) + "i ";
+        else if (kind && std::strchr("fFeEgGaA", kind))
+            arguments += length + "f ";
+        else if (kind && std::strchr("csp", kind))
+            arguments += length + kind + " ";
+        else
+            return std::nullopt;
+    }
+    return arguments;
+}
+
 }  // namespace
 
 // --- construction and shared services ---------------------------------------
@@ -130,7 +168,14 @@ AppContext::AppContext() {
     checkifSongInTestMode();
 }
 
-AppContext::~AppContext() = default;
+AppContext::~AppContext() {
+    if (servicesClient) {
+        // Answers still on their way must not reach a client whose context is gone.
+        stage::HttpClient::shared()->cancel(servicesClient);
+        servicesClient->release();
+    }
+    setSongItem(nullptr);
+}
 
 AppContext* AppContext::sharedContext() {
     if (!gSharedContext) gSharedContext = new AppContext();
@@ -155,6 +200,12 @@ AppUIDefinition* AppContext::sharedAppUIDef() {
 }
 
 MyHttpClient* AppContext::sharedMyHttpClient() {
+    if (!servicesClient) {
+        servicesClient = MyHttpClient::create();
+        servicesClient->retain();
+        stage::HttpClient::shared()->setConnectTimeout(15);
+        stage::HttpClient::shared()->setTransferTimeout(20);
+    }
     return servicesClient;
 }
 
@@ -169,12 +220,30 @@ const char* AppContext::LOCALIZE_STRING(const char* key, const char* defaultText
     return text ? text : defaultText;
 }
 
+const char* AppContext::LOCALIZE_FORMAT(const char* key, const char* defaultFormat) {
+    const char* text = LOCALIZE_STRING(key, defaultFormat);
+    if (text == defaultFormat) return defaultFormat;
+    std::optional<std::string> wanted = formatArguments(defaultFormat);
+    return wanted && formatArguments(text) == wanted ? text : defaultFormat;
+}
+
 int AppContext::getLinesOfString(const char* text) {
     if (!text) return 0;
     return 1 + static_cast<int>(std::count(text, text + std::strlen(text), '\n'));
 }
 
 // --- song and instrument ------------------------------------------------------
+
+void AppContext::setSongItem(SongItem* song) {
+    if (song) song->retain();
+    if (currentSong) currentSong->release();
+    currentSong = song;
+}
+
+void AppContext::playSong(SongItem* song) {
+    setSongItem(song);
+    if (currentSong) SceneManager::startPianoGameMode(8, false);
+}
 
 void AppContext::setInstrument(int id) {
     instrument = id;
@@ -278,8 +347,7 @@ int AppContext::addUserScore(int points, int factor) {
 }
 
 void AppContext::reportScore(int total) {
-    // The ranking client arrives with the online services; until then nobody is told.
-    (void)total;
+    sharedMyHttpClient()->sendMyScoreAndGetRanking(total);
 }
 
 int AppContext::getScoreByLevel(int level) const {
@@ -402,28 +470,26 @@ void AppContext::showAds(bool show) {
     if (adsEnabled) MyExtAPIs::showAds(show, getAdsPublishId().c_str());
 }
 
-std::string AppContext::getHttpAppendInfo() const {
-    int device = 0;
-    if (stage::Application* app = stage::Application::shared()) {
-        switch (app->getTargetPlatform()) {
-            case stage::TargetPlatform::Android:
-                device = 1;
-                break;
-            case stage::TargetPlatform::IPad:
-                device = 2;
-                break;
-            case stage::TargetPlatform::IPhone:
-                device = 3;
-                break;
-            default:
-                device = 0;
-                break;
-        }
+int AppContext::getPlatformCode() {
+    stage::Application* app = stage::Application::shared();
+    if (!app) return 0;
+    switch (app->getTargetPlatform()) {
+        case stage::TargetPlatform::Android:
+            return 1;
+        case stage::TargetPlatform::IPad:
+            return 2;
+        case stage::TargetPlatform::IPhone:
+            return 3;
+        default:
+            return 0;
     }
+}
+
+std::string AppContext::getHttpAppendInfo() const {
     char text[160];
     // The random tail keeps caches from answering.
     std::snprintf(text, sizeof text, "language=%s&device=%d&version=%d&remove=%d&appid=%d", getLanguageExt(),
-                  device, 206, static_cast<int>(lrand48() % 10), appId);
+                  getPlatformCode(), 206, static_cast<int>(lrand48() % 10), appId);
     return text;
 }
 

@@ -66,7 +66,8 @@ public:
     PianoPlayer* sharePianoPlayer();
     // The screen metrics, computed on first use from the window size.
     AppUIDefinition* sharedAppUIDef();
-    // The online-services client; null until that client exists.
+    // The online-services client, made on first use with the HTTP time-outs of 15 s to connect and
+    // 20 s for a transfer.
     MyHttpClient* sharedMyHttpClient();
     // The game-center bridge, made on first use.
     MyGameCenter* sharedGameCenter();
@@ -74,13 +75,16 @@ public:
     LocalizationTool* getLocalization() const { return localization.get(); }
     // The key's text in the localisation table, else `defaultText`.
     static const char* LOCALIZE_STRING(const char* key, const char* defaultText);
+    // The key's text for use as a printf format: the translation only when its conversions match
+    // those of `defaultFormat` one for one, else `defaultFormat`.
+    static const char* LOCALIZE_FORMAT(const char* key, const char* defaultFormat);
     // Lines of a text: 0 for null, else 1 plus its line feeds.
     static int getLinesOfString(const char* text);
 
     // --- song and instrument ----------------------------------------------
-    // Makes `song` current (retained; null clears). Defined with SongItem.
+    // Makes `song` current (retained; null clears).
     void setSongItem(SongItem* song);
-    // Makes `song` current and opens the game scene. Defined with SongItem.
+    // Makes `song` current and, when there is one, opens the game scene.
     void playSong(SongItem* song);
     // Stores the current instrument id.
     void setInstrument(int id);
@@ -171,6 +175,8 @@ public:
     void showAds(bool show);
     // Query tail of the song-database requests.
     std::string getHttpAppendInfo() const;
+    // The platform's number in server requests: 1 Android, 2 iPad, 3 iPhone, 0 any other.
+    static int getPlatformCode();
     const char* getLanguageExt() const;
     // Monotonic clock in seconds, for touch and effect timing.
     static double getCurrentTimeFloat();
@@ -210,7 +216,7 @@ public:
 
 private:
     AppContext();
-    // Sends the new total to the ranking server once its client exists.
+    // Sends the new total to the ranking server.
     void reportScore(int total);
 
     PianoPlayer* player = nullptr;                   // shared song player; retained

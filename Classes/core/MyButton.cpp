@@ -12,7 +12,6 @@
 #include "stage/Director.h"
 #include "stage/LabelBMFont.h"
 #include "stage/LabelTTF.h"
-#include "stage/TextureCache.h"
 #include "stage/Touch.h"
 #include "stage/TouchDispatcher.h"
 
@@ -43,9 +42,29 @@ bool MyButton::init() {
     return true;
 }
 
+MyButton* MyButton::createTitle(const char* text, int fontSize, const stage::Size& size, bool trueType) {
+    MyButton* title = create();
+    title->useTrueType = trueType;
+    stage::Rect rect(stage::Vec2(), size);
+    AppUIDefinition* metrics = AppContext::sharedContext()->sharedAppUIDef();
+    title->setButton(text, fontSize, rect, nullptr, nullptr, metrics->titleColour, true, false);
+    return title;
+}
+
+MyButton* MyButton::createBackKey(int command) {
+    MyButton* arrow = create();
+    AppUIDefinition* metrics = AppContext::sharedContext()->sharedAppUIDef();
+    stage::Rect rect(stage::Vec2(), metrics->backKeyRect.size);
+    arrow->setButton(nullptr, 0, rect, metrics->backPicture.c_str(), nullptr, metrics->buttonTextColour,
+                     false, false);
+    arrow->command = command;
+    const stage::Vec2& place = metrics->backKeyRect.origin;
+    arrow->setPosition(place.x, windowSize().height - place.y);
+    return arrow;
+}
+
 void MyButton::setButton(const char* text, int size, stage::Rect& rect, const char* normal,
                          const char* highlight, const stage::Color3B& colour, bool underline, bool below) {
-    textBelow = below;
     if (below) textPlacement = 1;
     if (size == 0) size = AppContext::sharedContext()->sharedAppUIDef()->buttonFontSize;
     if (text && *text && !normal) rect.size.height = static_cast<float>(size) * 2.5f;
@@ -145,13 +164,8 @@ void MyButton::setButtonImage(bool down) {
         background->setOpacity(0);
         return;
     }
-    stage::Texture2D* texture = stage::TextureCache::shared()->addImage(picture);
-    if (!texture) return;
-    if (texture != background->getTexture()) {
-        background->setTexture(texture);
-        background->setTextureRect(stage::Rect(stage::Vec2(), texture->getContentSize()));
-        resizeButtonImageBySize();
-    }
+    if (!background->changePicture(picture)) return;
+    resizeButtonImageBySize();
     if (!down) background->setOpacity(plainBackground ? kBarOpacity : 255);
 }
 
@@ -193,7 +207,7 @@ void MyButton::showButton(bool show) {
 void MyButton::moveInAnimation(int side) {
     stage::Vec2 home = getPosition();
     float width = buttonRect.size.width;
-    Layer::setPosition(side > 0 ? windowSize().width + width : -width, home.y);
+    Layer::setPosition(stage::Vec2(side > 0 ? windowSize().width + width : -width, home.y));
     for (stage::Node* face : faces()) {
         uint8_t opacity = face->getOpacity();
         face->setOpacity(0);
@@ -218,7 +232,8 @@ stage::Rect MyButton::getRect() const {
     float width = static_cast<float>(static_cast<int>(getScaleX() * buttonRect.size.width));
     float height = static_cast<float>(static_cast<int>(getScaleY() * buttonRect.size.height));
     const stage::Vec2& anchor = getAnchorPoint();
-    return stage::Rect(getPosition().x - anchor.x * width, getPosition().y - anchor.y * height, width, height);
+    return stage::Rect(getPosition().x - anchor.x * width, getPosition().y - anchor.y * height, width,
+                       height);
 }
 
 bool MyButton::isHitInside(stage::Touch* touch) const {

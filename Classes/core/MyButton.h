@@ -25,6 +25,10 @@ public:
     // A new button reporting to the current command target, autoreleased.
     static MyButton* create();
     bool init() override;
+    // An inert title of `size` with the metrics' title colour and the thin bar under the text.
+    static MyButton* createTitle(const char* text, int fontSize, const stage::Size& size, bool trueType);
+    // The back arrow of windows and boxes, at the metrics' back-key place, sending `command`.
+    static MyButton* createBackKey(int command);
 
     // Builds the button: text (null for none), font size (0: the metrics' button size), size (its
     // height becomes 2.5 x the font size for a text without a normal picture), pictures of the normal
@@ -87,25 +91,24 @@ private:
     void setButtonImage(bool pressed);
     // Makes the label of `text` for setButton; answers its size for the text-below placement.
     float makeLabel(const char* text, const stage::Rect& rect);
-    // Puts a plain button's bar under `lines` lines of text.
+    // Puts a plain button's bar under the lines of `text`.
     void placeBar(const char* text);
     // The background's and labels' nodes, for anchors and fades.
     std::vector<stage::Node*> faces() const;
 
-    int textPlacement = 2;                      // 1: the text sits under the button, else centred
-    stage::LabelTTF* trueTypeLabel = nullptr;   // child, when useTrueType was set
-    stage::LabelBMFont* fontLabel = nullptr;    // child, otherwise
-    stage::RefPtr<MySpriteEx> background;       // picture or thin bar; null without "eq_block128.png"
-    std::string normalPicture;                  // picture of the normal state
-    std::string highlightPicture;               // picture of the pressed state
-    stage::Rect buttonRect;                     // the button's size (origin unused)
-    bool pressed = false;                       // the current touch began inside
-    bool plainBackground = false;               // no normal picture: the background is the bar
-    AppContextDelegate* target = nullptr;       // receiver of the command; not owned
-    stage::Color3B textColour;                  // label colour in the normal state
-    stage::Vec2 homePosition;                   // last position given to setPosition
-    int fontSize = 0;                           // as given to setButton
-    std::string fontFile;                       // bitmap font chosen by setButtonFont
-    int textBelow = 0;                          // last flag of setButton
-    MySpriteEx* icon = nullptr;                 // child before the text, or null
+    int textPlacement = 2;                     // 1: the text sits under the button, else centred
+    stage::LabelTTF* trueTypeLabel = nullptr;  // child, when useTrueType was set
+    stage::LabelBMFont* fontLabel = nullptr;   // child, otherwise
+    stage::RefPtr<MySpriteEx> background;      // picture or thin bar; null without "eq_block128.png"
+    std::string normalPicture;                 // picture of the normal state
+    std::string highlightPicture;              // picture of the pressed state
+    stage::Rect buttonRect;                    // the button's size (origin unused)
+    bool pressed = false;                      // the current touch began inside
+    bool plainBackground = false;              // no normal picture: the background is the bar
+    AppContextDelegate* target = nullptr;      // receiver of the command; not owned
+    stage::Color3B textColour;                 // label colour in the normal state
+    stage::Vec2 homePosition;                  // last position given to setPosition
+    int fontSize = 0;                          // as given to setButton
+    std::string fontFile;                      // bitmap font chosen by setButtonFont
+    MySpriteEx* icon = nullptr;                // child before the text, or null
 };

@@ -6,10 +6,11 @@
 
 #include "stage/Animation.h"
 #include "stage/SpriteFrameCache.h"
+#include "stage/TextureCache.h"
 
 namespace {
 
-constexpr int kAnimationFrames = 8;        // frames 01 to 08
+constexpr int kAnimationFrames = 8;       // frames 01 to 08
 constexpr float kAnimationDelay = 0.08f;  // seconds per frame
 
 }  // namespace
@@ -75,4 +76,12 @@ void MySpriteEx::runAnimationFrames(const char* name, int, float) {
 
 void MySpriteEx::removeFromParent2() {
     if (getParent()) removeFromParent();
+}
+
+bool MySpriteEx::changePicture(const std::string& file) {
+    stage::Texture2D* texture = stage::TextureCache::shared()->addImage(file);
+    if (!texture) return false;
+    setTexture(texture);
+    setTextureRect(stage::Rect(stage::Vec2(), texture->getContentSize()));
+    return true;
 }

@@ -1,6 +1,8 @@
 // A sprite of a picture file that can be sized exactly or fitted into a width, a height or a rectangle.
 #pragma once
 
+#include <string>
+
 #include "stage/Sprite.h"
 
 class MySpriteEx : public stage::Sprite {
@@ -21,6 +23,8 @@ public:
     void runAnimationFrames(const char* name, int, float);
     // Removes the sprite from its parent, if it has one.
     void removeFromParent2();
+    // Shows another picture file at its own size; false (nothing changes) when it cannot be loaded.
+    bool changePicture(const std::string& file);
 
     int getTargetWidth() const { return targetWidth; }
     int getTargetHeight() const { return targetHeight; }

@@ -81,6 +81,11 @@ void SceneManager::startSongOnline(TransitionCode code, int unused, bool unusedF
     showScene(launchScene(), code);
 }
 
+void SceneManager::startPianoGameMode(TransitionCode code, bool multiplayer) {
+    (void)multiplayer;
+    showScene(launchScene(), code);
+}
+
 stage::Scene* SceneManager::wrapLayer(stage::Layer* layer) {
     stage::Scene* scene = stage::Scene::create();
     if (!layer) return scene;

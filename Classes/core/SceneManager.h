@@ -27,6 +27,8 @@ public:
     static void startMenu2(TransitionCode code);
     // The song browser (the file opened from outside, if any); the other arguments are ignored.
     static void startSongOnline(TransitionCode code, int unused, bool unusedFlag);
+    // The game scene (its play-mode menu first; the duel layout with `multiplayer`).
+    static void startPianoGameMode(TransitionCode code, bool multiplayer);
     // A new scene holding `layer`; drops one reference of the layer; does not show it.
     static stage::Scene* wrapLayer(stage::Layer* layer);
     // Does nothing: the platform ends the app.

@@ -15,11 +15,18 @@ namespace {
 
 class FontTest : public AssetTest {};
 
+// The characters of a committed source file under assets/, byte-order mark left out.
+std::u32string sourceCharacters(const std::string& path) {
+    std::ifstream in(std::string(MELVARIN_SOURCE_DIR) + "/assets/" + path, std::ios::binary);
+    std::u32string text = stage::Utf8::decode(
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    std::erase(text, U'\ufeff');
+    return text;
+}
+
 // The characters of a font's committed character file.
 std::u32string fontCharacters(const std::string& font) {
-    std::ifstream in(std::string(MELVARIN_SOURCE_DIR) + "/assets/fonts/" + font + ".chars", std::ios::binary);
-    return stage::Utf8::decode(
-        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    return sourceCharacters("fonts/" + font + ".chars");
 }
 
 // True when the glyph's rectangle on the page holds some ink.
@@ -68,6 +75,15 @@ TEST_F(FontTest, StartMenuCaptionsAndTitleAreInTheirFonts) {
     expectGlyphs("title", U"开始游戏自由弹奏倾听世界");
     expectGlyphs("title_big", U"芬维斯");
     expectGlyphs("font_bold_title", U"00:00");
+}
+
+// Buttons without a TrueType label draw their localised captions in this font.
+TEST_F(FontTest, ButtonFontHoldsEveryCharacterOfTheTranslations) {
+    for (const char* strings : {"strings/strings_chs.txt", "strings/strings_cht.txt"}) {
+        std::u32string text = sourceCharacters(strings);
+        EXPECT_GT(text.size(), 100u) << strings;
+        expectGlyphs("font_bold_title", text);
+    }
 }
 
 TEST_F(FontTest, LabelFaceShipsAsTheNameTheLabelsAsk) {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "AssetFiles.h"
-#include "SampleTable.h"
+#include "SampleRenderList.h"
 
 namespace assets {
 

@@ -26,7 +26,7 @@ struct FontSpec {
     int size = 38;                   // pixel size (em height)
     int embolden = 0;                // extra stroke thickness in pixels
     bmfont::GlyphStyle style;        // fill, outline, glow
-    std::string charsFile;           // UTF-8 text of every character the font holds
+    std::vector<std::string> charsFiles;  // UTF-8 texts whose characters the font holds
 };
 
 // A glyph's character and metrics; its pixels and place are the page picture of the same index.
@@ -80,9 +80,13 @@ bool readSpec(const std::string& listPath, const std::string& name, FontSpec& sp
         spec.embolden = entry.value("embolden", 0);
         spec.style.outline = entry.value("outline", 0);
         spec.style.glow = entry.value("glow", 0);
+        // "chars" names one text or a list of them (the localisation files, for captions).
         size_t slash = listPath.rfind('/');
-        spec.charsFile = (slash == std::string::npos ? "" : listPath.substr(0, slash + 1)) +
-                         entry.at("chars").get<std::string>();
+        std::string folder = slash == std::string::npos ? "" : listPath.substr(0, slash + 1);
+        const nlohmann::json& chars = entry.at("chars");
+        for (const std::string& file : chars.is_array() ? chars.get<std::vector<std::string>>()
+                                                        : std::vector<std::string>{chars.get<std::string>()})
+            spec.charsFiles.push_back(folder + file);
         coloursOk = readColour(entry, "fill", spec.style.fill) &&
                     readColour(entry, "outlineColour", spec.style.outlineColour) &&
                     readColour(entry, "glowColour", spec.style.glowColour);
@@ -125,9 +129,12 @@ bool writeDescription(const std::vector<FontGlyph>& glyphs, const std::vector<pa
 // Renders every character of the spec; false (naming it) when no face holds one.
 bool drawAll(const FontSpec& spec, bmfont::FaceSet& faces, std::vector<FontGlyph>& glyphs,
              std::vector<page::PagePicture>& pictures) {
-    std::ifstream in(spec.charsFile, std::ios::binary);
-    if (!in) return fail("cannot read " + spec.charsFile);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (const std::string& file : spec.charsFiles) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return fail("cannot read " + file);
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     int pad = spec.style.padding();
     for (char32_t c : decodeCharacters(text)) {
         FontGlyph glyph{c, {}};

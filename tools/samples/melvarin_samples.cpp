@@ -7,7 +7,7 @@
 
 #include "LoopFit.h"
 #include "SampleRenderer.h"
-#include "SampleTable.h"
+#include "SampleRenderList.h"
 #include "WaveWriter.h"
 
 namespace {

@@ -2,17 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "MidiEventSet.h"
+#include "NoteEvents.h"
 
 namespace {
 
-MidiEvent* noteEvent(int type, int time, int channel = 0, int note = 60, int duration = 0) {
-    auto* event = new MidiEvent(type);
-    event->time = time;
-    event->channel = channel;
-    event->note = note;
-    event->duration = duration;
-    return event;
-}
+using enginetest::noteEvent;
 
 TEST(MidiEvent, CloneCopiesEveryFieldAndCloneToEventKeepsTheTargetsType) {
     MidiEvent source(MidiEvent::NoteOff);
@@ -86,19 +80,19 @@ TEST(MidiEventSet, DurationRules) {
         bool sampled;
         int expected;
     } cases[] = {
-        {300, 0, 0, true, 500},      // short sampled notes last 500 ms
-        {2500, 3000, 0, true, 2500},  // played length above 2000 ms wins
-        {1500, 3000, 0, true, 2000},  // else 2000 when the written length is longer
-        {1500, 1800, 0, true, 1800},  // both short: the written length
-        {3000, 2500, 0, true, 2500},  // played longer than written
-        {-1, 0, 9, true, 360},        // a drum note without note-off
-        {-1, 0, 0, false, 360},
-        {700, 0, 9, true, 700},       // drums take the played length
+        {300, 0, 0, true, 500},                               // short sampled notes last 500 ms
+        {2500, 3000, 0, true, 2500},                          // played length above 2000 ms wins
+        {1500, 3000, 0, true, 2000},                          // else 2000 when the written length is longer
+        {1500, 1800, 0, true, 1800},                          // both short: the written length
+        {3000, 2500, 0, true, 2500},                          // played longer than written
+        {-1, 0, 9, true, 360},                                // a drum note without note-off
+        {-1, 0, 0, false, 360},      {700, 0, 9, true, 700},  // drums take the played length
         {400, 5000, 0, false, 400},
     };
     for (const Case& c : cases) {
-        MidiEventSet set(noteEvent(MidiEvent::NoteOn, 1000, c.channel, 60, c.duration));
-        if (c.playedMs >= 0) set.off = noteEvent(MidiEvent::NoteOff, 1000 + c.playedMs, c.channel);
+        MidiEventSet set(
+            noteEvent(MidiEvent::NoteOn, 1000, 60, c.channel, NoteRoleAccompaniment, c.duration));
+        if (c.playedMs >= 0) set.off = noteEvent(MidiEvent::NoteOff, 1000 + c.playedMs, 60, c.channel);
         EXPECT_EQ(set.getDuration(c.sampled), c.expected) << c.playedMs << "/" << c.duration;
     }
 }

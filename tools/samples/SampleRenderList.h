@@ -1,5 +1,5 @@
-// The instrument samples the game plays: file names, the General MIDI programs they are drawn from, base
-// notes and loop points.
+// The instrument samples to render: every file of the game's sample tables, the General MIDI program
+// that stands in for its instrument, its base note and loop points, plus the files no table names.
 #pragma once
 
 #include <span>
@@ -12,7 +12,7 @@ struct SampleSpec {
     int program;       // General MIDI program (0-127) that sounds it
     int baseNote;      // MIDI note recorded
     int loopStart;     // first frame of the loop
-    int loopEnd;       // frame after the loop; 0 when the sample plays once
+    int loopEnd;       // frame the loop jumps back from; 0 when the sample plays once
 };
 
 // Every sample file of the asset directory, each once.

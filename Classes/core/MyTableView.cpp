@@ -1,0 +1,45 @@
+// The table view of every list: a touch is a tap on a cell unless it moved more than
+// 10 x (window height / 480) points from where it began.
+#include "MyTableView.h"
+
+#include "stage/Director.h"
+#include "stage/Touch.h"
+
+namespace {
+
+constexpr float kTapDistance = 10;  // points on a window 480 points high
+constexpr float kReferenceHeight = 480;
+
+}  // namespace
+
+MyTableView* MyTableView::create(stage::TableViewDataSource* dataSource, const stage::Size& viewSize,
+                                 stage::Node* container) {
+    return stage::createAutoreleased<MyTableView>(dataSource, viewSize, container);
+}
+
+bool MyTableView::onTouchBegan(stage::Touch* touch) {
+    touchMoved = false;
+    bool claimed = TableView::onTouchBegan(touch);
+    tapScale = stage::Director::shared()->getWinSize().height / kReferenceHeight;
+    touchStart = touch->getLocation();
+    return claimed;
+}
+
+void MyTableView::onTouchMoved(stage::Touch* touch) {
+    TableView::onTouchMoved(touch);
+    checkIsMoved(touch);
+}
+
+// The table's own test counts any movement along its axis as a scroll; the distance decides here,
+// in either direction.
+void MyTableView::onTouchEnded(stage::Touch* touch) {
+    checkIsMoved(touch);
+    setTouchMoved(touchMoved);
+    TableView::onTouchEnded(touch);
+}
+
+// The distance is truncated to whole points before the comparison.
+void MyTableView::checkIsMoved(stage::Touch* touch) {
+    int distance = static_cast<int>(touch->getLocation().distance(touchStart));
+    if (static_cast<float>(distance) > kTapDistance * tapScale) touchMoved = true;
+}

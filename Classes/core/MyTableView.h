@@ -1,0 +1,25 @@
+// The table view of every list: a touch is a tap on a cell unless it moved more than
+// 10 x (window height / 480) points from where it began.
+#pragma once
+
+#include "stage/TableView.h"
+
+class MyTableView : public stage::TableView {
+public:
+    // A vertical table of viewSize over container (null: an empty node), loaded at once, autoreleased.
+    static MyTableView* create(stage::TableViewDataSource* dataSource, const stage::Size& viewSize,
+                               stage::Node* container = nullptr);
+
+    bool onTouchBegan(stage::Touch* touch) override;
+    void onTouchMoved(stage::Touch* touch) override;
+    // Decides between tap and scroll by the distance alone, then lets the table report a tap.
+    void onTouchEnded(stage::Touch* touch) override;
+
+private:
+    // Marks the touch as a scroll once it is farther than the threshold from its start.
+    void checkIsMoved(stage::Touch* touch);
+
+    bool touchMoved = false;  // the current touch went too far to be a tap
+    float tapScale = 1;       // window height / 480, when the touch began
+    stage::Vec2 touchStart;   // where the current touch began, window coordinates
+};

@@ -1,0 +1,58 @@
+// Melody detection: watches every channel's notes through a song's walk and names the channel that
+// carries the tune.
+#include "MidiChannelAnalyzer.h"
+
+#include <cstddef>
+
+void MidiChannelAnalyzer::beginAddNotes() {
+    channels.clear();
+    melodyChannel = 0;
+}
+
+int MidiChannelAnalyzer::indexOf(int channel) const {
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        if (channels[i].channel == channel) return int(i);
+    }
+    return -1;
+}
+
+void MidiChannelAnalyzer::addNote(int channel, int note, int program) {
+    int index = indexOf(channel);
+    if (index < 0) {
+        if (int(channels.size()) >= kMaxChannels) return;
+        index = int(channels.size());
+        channels.push_back(MidiChannelInfo{.channel = channel, .program = program});
+    }
+    channels[std::size_t(index)].addNote(note);
+}
+
+void MidiChannelAnalyzer::addNoteEnd() {
+    for (MidiChannelInfo& info : channels) info.addNoteEnd();
+}
+
+const MidiChannelInfo* MidiChannelAnalyzer::whoIsMelody() const {
+    const MidiChannelInfo* best = nullptr;
+    for (const MidiChannelInfo& info : channels) {
+        if (!info.isMelodyTrack()) continue;
+        if (!best || info.maxNote > best->maxNote ||
+            (info.maxNote == best->maxNote && info.minNote > best->minNote)) {
+            best = &info;
+        }
+    }
+    return best;
+}
+
+void MidiChannelAnalyzer::endAllNotes() {
+    // A song on one channel has its melody there, whether or not it looks like one.
+    if (channels.size() < 2) {
+        melodyChannel = channels.empty() ? 0 : channels.front().channel;
+        return;
+    }
+    const MidiChannelInfo* best = whoIsMelody();
+    melodyChannel = best ? best->channel : 0;
+}
+
+bool MidiChannelAnalyzer::isMelodayChannel(int channel) const {
+    int index = indexOf(channel);
+    return index >= 0 && channels[std::size_t(index)].isMelodyTrack();
+}
