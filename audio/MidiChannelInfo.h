@@ -3,16 +3,16 @@
 #pragma once
 
 struct MidiChannelInfo {
-    int channel;            // MIDI channel
-    int minNote = 1000;     // lowest note seen
-    int maxNote = 0;        // highest note seen
-    int sliceNotes = 0;     // notes in the slice now open
-    bool dense = false;     // some slice held 3 or more notes: the channel plays chords
-    int multiSlices = 0;    // slices with 2 or more notes
-    int sparseSlices = 0;   // slices with 0 or 1 note since the first note
-    int program;            // the channel's program when its first note came
-    long noteSum = 0;       // sum of the note numbers
-    int noteCount = 0;      // notes seen
+    int channel;           // MIDI channel
+    int minNote = 1000;    // lowest note seen
+    int maxNote = 0;       // highest note seen
+    int sliceNotes = 0;    // notes in the slice now open
+    bool dense = false;    // some slice held 3 or more notes: the channel plays chords
+    int multiSlices = 0;   // slices with 2 or more notes
+    int sparseSlices = 0;  // slices with 0 or 1 note since the first note
+    int program;           // the channel's program when its first note came
+    long noteSum = 0;      // sum of the note numbers
+    int noteCount = 0;     // notes seen
 
     // Counts one note into the open slice.
     void addNote(int note);

@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr double kStepMs = 25;               // the walk takes events in steps of this length
-constexpr double kWalkEndMs = 600000;        // songs are cut after 10 minutes
-constexpr long kWalkEventBudget = 2000000;   // events and beat markers a walk hands out at most
-constexpr int kMessageBufferBytes = 8192;    // longest meta or system-exclusive data kept
-constexpr int kDefaultBpm = 120;             // a song's tempo until it sets one
-constexpr int kFullVolume = 127;             // a channel's volume until it sets one
+constexpr double kStepMs = 25;              // the walk takes events in steps of this length
+constexpr double kWalkEndMs = 600000;       // songs are cut after 10 minutes
+constexpr long kWalkEventBudget = 2000000;  // events and beat markers a walk hands out at most
+constexpr int kMessageBufferBytes = 8192;   // longest meta or system-exclusive data kept
+constexpr int kDefaultBpm = 120;            // a song's tempo until it sets one
+constexpr int kFullVolume = 127;            // a channel's volume until it sets one
 constexpr int kDrumChannel = 9;
 constexpr int kOctave = 12;
 constexpr int kHighestNote = 127;

@@ -101,20 +101,20 @@ private:
     // True for drum notes the game does not use and notes raised beyond MIDI's range.
     static bool isDropped(const MidiEvent& event);
 
-    MidiEventMan eventMan;                             // receives the song
-    int firstBeatTime = 0;                             // ms of the first beat marker after 0
-    int tempo = 0;                                     // the last tempo read, µs per quarter note
-    std::array<int, kChannelSlots> channelProgram{};   // last program change per channel
-    std::array<bool, kChannelSlots> channelUsed{};     // the channel had a note or a program change
-    std::array<int, kChannelSlots> channelVolume{};    // last controller-7 value per channel
-    int trackCount = 0;                                // tracks of the file as read
-    std::vector<int> trackChannel;                     // channel of the last note stored per track
-    int melodyChannel = 0;                             // the melody channel, or 99: track 1 is the melody
-    int secondMelodyChannel = -1;                      // second melody channel, -1 for none
-    int bpm = 120;                                     // beats per minute of the last tempo read
-    std::unique_ptr<MidiChannelAnalyzer> analyzer;     // made by the first detection
-    int detectedChannel = 0;                           // the analyzer's answer of the last detection
-    bool skipPrelude = false;                          // cut the prelude after import
-    bool octaveUp = false;                             // melody notes are raised by 12
-    bool drumMode = false;                             // the player plays the drum kit
+    MidiEventMan eventMan;                            // receives the song
+    int firstBeatTime = 0;                            // ms of the first beat marker after 0
+    int tempo = 0;                                    // the last tempo read, µs per quarter note
+    std::array<int, kChannelSlots> channelProgram{};  // last program change per channel
+    std::array<bool, kChannelSlots> channelUsed{};    // the channel had a note or a program change
+    std::array<int, kChannelSlots> channelVolume{};   // last controller-7 value per channel
+    int trackCount = 0;                               // tracks of the file as read
+    std::vector<int> trackChannel;                    // channel of the last note stored per track
+    int melodyChannel = 0;                            // the melody channel, or 99: track 1 is the melody
+    int secondMelodyChannel = -1;                     // second melody channel, -1 for none
+    int bpm = 120;                                    // beats per minute of the last tempo read
+    std::unique_ptr<MidiChannelAnalyzer> analyzer;    // made by the first detection
+    int detectedChannel = 0;                          // the analyzer's answer of the last detection
+    bool skipPrelude = false;                         // cut the prelude after import
+    bool octaveUp = false;                            // melody notes are raised by 12
+    bool drumMode = false;                            // the player plays the drum kit
 };

@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr int kDivision = 105;  // clocks per quarter note
-// Microseconds per quarter note that make one clock last one millisecond.
-constexpr int kTempo = kDivision * 1000;
+// One clock lasts one millisecond, so the recorded times are the clocks: a quarter note of 1000 clocks at
+// 60 beats per minute, a tempo the sequencer converts without rounding.
+constexpr int kDivision = 1000;  // clocks per quarter note
+constexpr int kTempo = 1000000;  // microseconds per quarter note
 constexpr int kDrumChannel = 9;
-constexpr int kDrumKit = 128;  // the drum kit's instrument id, carried as its program
 // Bytes of the header, the track header, the three opening events and the end of track, with room to
 // spare; each note adds a note-on and a note-off of at most 4 delta bytes and 3 message bytes.
 constexpr size_t kFixedBytes = 64;
@@ -75,7 +75,8 @@ std::vector<uint8_t> writeRecording(const MidiEventList& melody, bool drumKit) {
     put(track, message, 0);
     message.SetTempo(kTempo);
     put(track, message, 0);
-    message.SetProgramChange(channel, dataByte(drumKit ? kDrumKit : 0));
+    // The drum kit's id 128 is no program: on the drum channel, program 0 is the standard kit.
+    message.SetProgramChange(channel, 0);
     put(track, message, 0);
     std::vector<Timed> notes = notesInTimeOrder(melody, channel);
     for (const Timed& timed : notes) put(track, timed.message, timed.clock);

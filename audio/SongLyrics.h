@@ -39,8 +39,8 @@ private:
     // Finds each note's character in the text.
     void buildIndexs();
 
-    bool loaded = false;          // the last load found text
-    std::string text;             // the file's content after its byte-order mark
-    char word[kWordBytes] = {};   // the character handed out last
-    std::vector<int> wordStart;   // byte offset into text of each note's character
+    bool loaded = false;         // the last load found text
+    std::string text;            // the file's content after its byte-order mark
+    char word[kWordBytes] = {};  // the character handed out last
+    std::vector<int> wordStart;  // byte offset into text of each note's character
 };

@@ -19,6 +19,7 @@
 #include "MyGameCenter.h"
 #include "MyHttpClient.h"
 #include "MyUserDataUtils.h"
+#include "PianoPlayer.h"
 #include "PlayList.h"
 #include "SceneManager.h"
 #include "SongItem.h"
@@ -175,6 +176,7 @@ AppContext::~AppContext() {
         servicesClient->release();
     }
     setSongItem(nullptr);
+    if (player) player->release();
 }
 
 AppContext* AppContext::sharedContext() {
@@ -188,6 +190,11 @@ void AppContext::releaseSharedContext() {
 }
 
 PianoPlayer* AppContext::sharePianoPlayer() {
+    if (!player) {
+        player = new PianoPlayer(this);
+        player->init(soundBankPath.c_str());
+        player->adjustBaseNoteByInstrument();
+    }
     return player;
 }
 
@@ -247,6 +254,8 @@ void AppContext::playSong(SongItem* song) {
 
 void AppContext::setInstrument(int id) {
     instrument = id;
+    // A player made later takes the base note when it is made.
+    if (player) player->adjustBaseNoteByInstrument();
 }
 
 bool AppContext::isFluteStyle(int id) {

@@ -62,7 +62,7 @@ public:
     static AppContext* sharedContext();
     // Deletes the context, if any.
     static void releaseSharedContext();
-    // The shared song player; null until the song player exists.
+    // The shared song player, made on first use and kept (retained) for the life of the context.
     PianoPlayer* sharePianoPlayer();
     // The screen metrics, computed on first use from the window size.
     AppUIDefinition* sharedAppUIDef();

@@ -16,6 +16,7 @@ class LoadingSprite : public stage::Layer {
 public:
     // An indicator turning around `centre`, autoreleased.
     static LoadingSprite* create(const stage::Vec2& centre, int radius);
+    using Layer::init;
     bool init(const stage::Vec2& centre, int radius);
 
     // Shows `text` at the centre (the caption is made on first use); null removes the caption.

@@ -34,7 +34,7 @@ MyMessageBox* MyMessageBox::create(int buttons, bool withEdit) {
 }
 
 bool MyMessageBox::init(int buttons, bool withEdit) {
-    if (!LayerColor::init(stage::Color4B(0, 0, 0, kShade))) return false;
+    if (!LayerColor::init(stage::Color4B{0, 0, 0, kShade})) return false;
     metrics = AppContext::sharedContext()->sharedAppUIDef();
     buttonCount = std::clamp(buttons, 0, 2);
     withEditBox = withEdit;

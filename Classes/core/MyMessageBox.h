@@ -25,6 +25,7 @@ public:
 
     // A box with 0, 1 or 2 buttons and an optional edit box, laid out, autoreleased.
     static MyMessageBox* create(int buttons, bool withEditBox);
+    using LayerColor::init;
     bool init(int buttons, bool withEditBox);
 
     // Text and command of button 0 (first) or 1 (second); other indexes are ignored.

@@ -52,10 +52,14 @@ public:
             response.status = reply.status;
             response.set_content(reply.body, "application/octet-stream");
         };
+        // One request per connection, so stopping needn't wait for idle keep-alive connections.
+        server.set_keep_alive_max_count(1);
         server.Get(".*", handler);
         server.Post(".*", handler);
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
+        // A stop before the listening loop runs would go unnoticed and leave it running.
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void stop() {
         stopping = true;

@@ -15,7 +15,7 @@ public:
 
     Window() = default;
     bool init() override {
-        if (!LayerColor::init(stage::Color4B(0, 0, 0, 255))) return false;
+        if (!LayerColor::init(stage::Color4B{0, 0, 0, 255})) return false;
         AppContext::sharedContext()->commandTarget = this;
         showTitle(true, "Options");
         showBackKey(true, 19);

@@ -21,7 +21,7 @@ Bytes track(const Bytes& events) {
     body.insert(body.end(), events.begin(), events.end());
     body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
     Bytes out = {'M', 'T', 'r', 'k', 0, 0, 0, uint8_t(body.size())};
-    out.insert(out.end(), body.begin(), body.end());
+    for (uint8_t b : body) out.push_back(b);  // inserting a range here trips a false GCC 12 bounds warning
     return out;
 }
 

@@ -8,6 +8,7 @@
 
 using importtest::Note;
 using importtest::SongFile;
+using miditest::Bytes;
 using Notes = std::vector<Note>;
 
 namespace {
@@ -22,9 +23,9 @@ TEST(MelodyCode, DecodesChannelsAndShift) {
         bool octaveUp;
     };
     const Row rows[] = {
-        {5, 5, -1, false},     {100, 0, -1, false},  {400, 0, 4, false},   {1203, 3, 12, false},
-        {11203, 3, 12, true},  {10005, 5, -1, true}, {98, 98, -1, false},  {99, 99, -1, false},
-        {10099, 99, -1, true},
+        {5, 5, -1, false},    {100, 0, -1, false},  {400, 0, 4, false},
+        {1203, 3, 12, false}, {11203, 3, 12, true}, {10005, 5, -1, true},
+        {98, 98, -1, false},  {99, 99, -1, false},  {10099, 99, -1, true},
     };
     for (const Row& row : rows) {
         MelodyCode code = MelodyCode::decode(row.code);
@@ -88,14 +89,19 @@ TEST(MidiParserEx, TrackOneCarriesTheMelodyOfCode99) {
         Notes melody, accompaniment;
     };
     const Row rows[] = {
-        {99, {{0, 60, NoteRoleTrackMelody, 0}}, {{0, 64, NoteRoleOtherTrack, 0}, {100, 67, NoteRoleOtherTrack, 5}}},
-        {10099, {{0, 72, NoteRoleTrackMelody, 0}}, {{0, 64, NoteRoleOtherTrack, 0}, {100, 67, NoteRoleOtherTrack, 5}}},
+        {99,
+         {{0, 60, NoteRoleTrackMelody, 0}},
+         {{0, 64, NoteRoleOtherTrack, 0}, {100, 67, NoteRoleOtherTrack, 5}}},
+        {10099,
+         {{0, 72, NoteRoleTrackMelody, 0}},
+         {{0, 64, NoteRoleOtherTrack, 0}, {100, 67, NoteRoleOtherTrack, 5}}},
     };
     for (const Row& row : rows) {
         MidiParserEx parser;
         ASSERT_EQ(import(parser, song, row.code), 1);
         EXPECT_EQ(importtest::notesOf(parser.getEventMan().getMelodyList()), row.melody) << row.code;
-        EXPECT_EQ(importtest::notesOf(parser.getEventMan().getAccompanimentList()), row.accompaniment) << row.code;
+        EXPECT_EQ(importtest::notesOf(parser.getEventMan().getAccompanimentList()), row.accompaniment)
+            << row.code;
         EXPECT_EQ(parser.getEventMan().getMelodyList()->getHead()->on->program, 0);
     }
 }
@@ -191,7 +197,9 @@ TEST(MidiParserEx, TempoAndFirstBeat) {
         ASSERT_EQ(import(parser, song, 0), 1) << row.tempo;
         EXPECT_EQ(parser.getBpm(), row.bpm) << row.tempo;
         EXPECT_EQ(parser.getTempo(), std::max(row.tempo, 0)) << row.tempo;
-        if (row.tempo != 0) EXPECT_EQ(parser.getFirstBeatTime(), row.firstBeat) << row.tempo;
+        if (row.tempo != 0) {
+            EXPECT_EQ(parser.getFirstBeatTime(), row.firstBeat) << row.tempo;
+        }
     }
 }
 
@@ -263,10 +271,10 @@ TEST(MidiParserEx, RefusedFileLeavesNoSong) {
 TEST(MidiParserEx, WalkOfAHostileFileIsBounded) {
     // One clock per beat at 1 µs per quarter: a beat marker every microsecond up to a last note at
     // 2^27 clocks would be billions of markers.
-    Bytes file = miditest::File(0, 1, 1,
-                                {miditest::Track({0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x01,  // tempo 1 µs
-                                                  0x00, 0x90, 60, 100,                       // a note
-                                                  0xC0, 0x80, 0x80, 0x00, 0x80, 60, 0,       // 2^27 later
+    Bytes file =
+        miditest::File(0, 1, 1, {miditest::Track({0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x01,  // tempo 1 µs
+                                                  0x00, 0x90, 60,   100,                     // a note
+                                                  0xC0, 0x80, 0x80, 0x00, 0x80, 60,   0,     // 2^27 later
                                                   0x00, 0xFF, 0x2F, 0x00})});
     MidiParserEx parser;
     EXPECT_EQ(parser.parseMidiBuffer(file, MelodyCode::kDetect, true, false), 1);
