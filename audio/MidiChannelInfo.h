@@ -1,5 +1,5 @@
 // What the melody detection learns of one channel: its note range and mean, and how its notes fall into
-// the import walk's 25 ms slices.
+// the walk's 25 ms slices.
 #pragma once
 
 struct MidiChannelInfo {

@@ -8,6 +8,10 @@ namespace {
 // The time every remaining note is moved to when a prelude is cut.
 constexpr int kNewBaseTime = 2000;
 
+int openKey(const MidiEvent* event) {
+    return event->channel << 8 | event->note;
+}
+
 }  // namespace
 
 int MidiEventList::insertEvent(MidiEvent* event) {
@@ -28,6 +32,7 @@ int MidiEventList::insertEventSet(MidiEventSet* set) {
 
 void MidiEventList::append(MidiEventSet* set) {
     set->next = nullptr;
+    if (!set->off && !openNotesStale) openNotes[openKey(set->on)].push_back(set);
     MidiEventSet* last = tailHint ? tailHint : head;
     if (!last) {
         head = tailHint = set;
@@ -39,20 +44,28 @@ void MidiEventList::append(MidiEventSet* set) {
 }
 
 bool MidiEventList::closeNote(MidiEvent* off) {
-    bool passingClosed = true;
-    for (MidiEventSet* set = openHint ? openHint : head; set; set = set->next) {
-        if (set->off) {
-            // Keep the hint on a set (never null) so the next search need not restart at the head.
-            if (passingClosed && set->next) openHint = set->next;
-            continue;
-        }
-        if (set->on->channel == off->channel && set->on->note == off->note) {
-            set->off = off;
-            return true;
-        }
-        passingClosed = false;
-    }
-    return false;
+    if (openNotesStale) rebuildOpenNotes();
+    auto open = openNotes.find(openKey(off));
+    if (open == openNotes.end()) return false;
+    std::deque<MidiEventSet*>& queue = open->second;
+    while (!queue.empty() && queue.front()->off) queue.pop_front();  // closed some other way
+    if (queue.empty()) return false;
+    queue.front()->off = off;
+    queue.pop_front();
+    return true;
+}
+
+void MidiEventList::rebuildOpenNotes() {
+    openNotes.clear();
+    for (MidiEventSet* set = head; set; set = set->next)
+        if (!set->off) openNotes[openKey(set->on)].push_back(set);
+    openNotesStale = false;
+}
+
+void MidiEventList::invalidateHints() {
+    tailHint = nullptr;
+    openNotes.clear();
+    openNotesStale = true;
 }
 
 int MidiEventList::deleteEventSet(MidiEventSet* set) {
@@ -61,7 +74,7 @@ int MidiEventList::deleteEventSet(MidiEventSet* set) {
     if (!*link || !set) return 0;
     *link = set->next;
     delete set;
-    openHint = tailHint = nullptr;
+    invalidateHints();
     return 1;
 }
 
@@ -71,7 +84,7 @@ void MidiEventList::removeAllEvent() {
         delete head;
         head = next;
     }
-    openHint = tailHint = nullptr;
+    invalidateHints();
 }
 
 int MidiEventList::length() const {
@@ -126,7 +139,7 @@ void MidiEventList::removeAllEventBeforeTick(int t) {
         head = next;
     }
     // The hints may have pointed at a destroyed note.
-    openHint = tailHint = nullptr;
+    invalidateHints();
 }
 
 void MidiEventList::removeAllEventBeforeTickAndAdjustBaseTime(int t) {

@@ -1,6 +1,9 @@
 // A singly linked list of notes in time order, which pairs each note-off with its note-on as it arrives.
 #pragma once
 
+#include <deque>
+#include <unordered_map>
+
 #include "MidiEventSet.h"
 
 class MidiEventList {
@@ -65,8 +68,14 @@ private:
 
     // Gives a note-off to the first matching open note; false when none matches.
     bool closeNote(MidiEvent* off);
+    // Refills openNotes from the list after notes were destroyed.
+    void rebuildOpenNotes();
+    // Forgets the hints into the list after notes were destroyed.
+    void invalidateHints();
 
     MidiEventSet* head = nullptr;      // first note
-    MidiEventSet* openHint = nullptr;  // at or before the first note still open; null: start at the head
     MidiEventSet* tailHint = nullptr;  // at or before the last note; null: start at the head
+    // Open notes by channel and note, oldest first, so pairing a note-off costs no scan of the list.
+    std::unordered_map<int, std::deque<MidiEventSet*>> openNotes;
+    bool openNotesStale = false;  // notes were destroyed: rebuild before the next pairing
 };

@@ -92,7 +92,10 @@ private:
     // Takes beat, program, tempo and volume from an event; true when it was one of those.
     bool updateSongState(const tonwell::MIDITimedBigMessage& message, int ms);
 
+    // The import walk's handler: notes become events, time signatures are printed.
     void importEvent(int track, const tonwell::MIDITimedBigMessage& message, int ms);
+
+    // The detection walk's handler: notes go to the analyzer, nothing is stored.
     void detectEvent(int track, const tonwell::MIDITimedBigMessage& message, int ms);
 
     // Gives a note its role, raising melody notes an octave up when the song asks.

@@ -8,7 +8,7 @@
 
 class SongListManager;
 
-class SongListCenter : public OnlineSongDelegate, public stage::Ref {
+class SongListCenter : public stage::Ref, public OnlineSongDelegate {
 public:
     // A new center, autoreleased; `withSections` builds and loads the four catalogue sections.
     static SongListCenter* create(bool withSections);

@@ -5,9 +5,9 @@
 #include <smf.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
-#include <string>
 
 #include "MelodyCode.h"
 #include "MidiParserEx.h"
@@ -59,40 +59,40 @@ private:
 };
 
 // What the song player does with a song whose melody is not known: detection, then import.
-int import(const midibench::Song& song) {
+int importSong(const midibench::Song& song) {
     MidiParserEx parser;
     if (!parser.parseMidiBuffer(song.bytes, MelodyCode::kDetect, false, false)) return -1;
     return parser.getEventMan().length();
 }
 
+// Milliseconds per iteration of each side by song, from the last (the measured) run of each benchmark.
+std::map<int, double> oursMs, libsmfMs;
+
+// Runs body for every iteration of state and records its mean time in out[kind].
+template <class Body>
+void timed(benchmark::State& state, std::map<int, double>& out, Body body) {
+    const int kind = int(state.range(0));
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) body(songOf(kind));
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    out[kind] = spent.count() / double(state.iterations());
+}
+
 void BM_Import(benchmark::State& state) {
-    const midibench::Song& song = songOf(int(state.range(0)));
     QuietStdout quiet;
-    for (auto _ : state) benchmark::DoNotOptimize(import(song));
+    timed(state, oursMs, [](const midibench::Song& song) { benchmark::DoNotOptimize(importSong(song)); });
 }
 
 void BM_Libsmf(benchmark::State& state) {
-    const midibench::Song& song = songOf(int(state.range(0)));
-    for (auto _ : state) {
+    timed(state, libsmfMs, [](const midibench::Song& song) {
         smf_t* smf = smf_load_from_memory(song.bytes.data(), int(song.bytes.size()));
         benchmark::DoNotOptimize(smf);
         if (smf) smf_delete(smf);
-    }
+    });
 }
 
 BENCHMARK(BM_Import)->Arg(kFourMinutes)->Arg(kTenMinutes)->Arg(kOpenNote)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libsmf)->Arg(kFourMinutes)->Arg(kTenMinutes)->Arg(kOpenNote)->Unit(benchmark::kMillisecond);
-
-// The console report, keeping each run's time per iteration for the closing table.
-class TableReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms;  // real time per iteration by benchmark name
-};
 
 }  // namespace
 
@@ -100,19 +100,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     for (int kind : {kFourMinutes, kTenMinutes, kOpenNote}) {
         QuietStdout quiet;
-        if (songOf(kind).bytes.empty() || import(songOf(kind)) <= 0) return 1;
+        if (songOf(kind).bytes.empty() || importSong(songOf(kind)) <= 0) return 1;
     }
-    TableReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     std::printf("\n%-20s %9s %8s %9s %10s %6s\n", "song", "size (KB)", "notes", "ours ms", "libsmf ms",
                 "ratio");
     for (int kind : {kFourMinutes, kTenMinutes, kOpenNote}) {
-        const std::string arg = "/" + std::to_string(kind);
-        const auto ours = reporter.ms.find("BM_Import" + arg), smf = reporter.ms.find("BM_Libsmf" + arg);
-        if (ours == reporter.ms.end() || smf == reporter.ms.end()) continue;
+        if (!oursMs.contains(kind) || !libsmfMs.contains(kind)) continue;  // filtered out
         const midibench::Song& song = songOf(kind);
         std::printf("%-20s %9.1f %8d %9.3f %10.3f %6.2f\n", kSongNames[kind], song.bytes.size() / 1024.0,
-                    song.notes, ours->second, smf->second, ours->second / smf->second);
+                    song.notes, oursMs[kind], libsmfMs[kind], oursMs[kind] / libsmfMs[kind]);
     }
     std::printf("goal: ours / libsmf <= 2\n");
     benchmark::Shutdown();

@@ -17,6 +17,7 @@ public:
     static SpriteBatchNode* create(const std::string& file, unsigned capacity = 29);
     // A batch of a texture; null for a null texture.
     static SpriteBatchNode* createWithTexture(Texture2D* texture, unsigned capacity = 29);
+    using Node::init;
     bool init(Texture2D* texture, unsigned capacity);
 
     Texture2D* getTexture() const { return texture_.get(); }

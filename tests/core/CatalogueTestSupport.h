@@ -19,6 +19,8 @@
 #include "MyHttpClientDelegate.h"
 #include "OnlineSongDelegate.h"
 #include "stage/HttpClient.h"
+#include "stage/Random.h"
+#include "stage/RefArray.h"
 
 // Answers every GET and POST from a table of replies by path (404 for the rest) and notes each request.
 class LoopbackServer {
@@ -105,12 +107,21 @@ struct HttpEvents : MyHttpClientDelegate {
     void onMyHttpEvent(int code, int value) override { seen.emplace_back(code, value); }
 };
 
+// The digit the next lrand48() % 10 gives, with the sequence restarted so the code draws it again.
+inline std::string nextRandomDigit() {
+    stage::Random::reset();
+    std::string digit = std::to_string(lrand48() % 10);
+    stage::Random::reset();
+    return digit;
+}
+
 // A context test whose servers are a loopback server; both hosts point at it unless a test unsets them.
 class CatalogueTest : public ContextTest {
 protected:
     LoopbackServer server;
     SongEvents events;      // a receiver that outlives every model of the test
     HttpEvents httpEvents;  // likewise for the online services client
+    stage::RefArray<stage::Ref> kept;  // models the test holds on to across frames
 
     void SetUp() override {
         ContextTest::SetUp();
@@ -122,12 +133,19 @@ protected:
         // Every answer is delivered here, so none reaches the next test.
         server.release();
         runUntil([] { return stage::HttpClient::shared()->requestsPending() == 0; });
+        kept.clear();
         unsetenv("MELVARIN_RANKING_URL");
         unsetenv("MELVARIN_SONGDB_URL");
         server.stop();
         ContextTest::TearDown();
     }
 
+    // Holds `object` until the test ends, as the screen that made it would.
+    template <class T>
+    T* keep(T* object) {
+        kept.add(object);
+        return object;
+    }
     // Steps frames of 1/60 s until done() holds; false after 10 s.
     bool runUntil(const std::function<bool()>& done) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

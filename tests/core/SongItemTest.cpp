@@ -6,19 +6,20 @@
 
 #include "CatalogueTestSupport.h"
 #include "SongItem.h"
-#include "stage/Random.h"
 
 namespace {
 
-using SongItemTest = CatalogueTest;
+class SongItemTest : public CatalogueTest {
+protected:
+    // An online song with `id` reporting to `receiver`, held until the test ends.
+    SongItem* onlineSong(const std::string& id, OnlineSongDelegate* receiver) {
+        SongItem* song = keep(SongItem::create());
+        song->setSongId(id);
+        song->setOnlineSongDelegate(receiver);
+        return song;
+    }
+};
 
-// An online song with `id` reporting to `receiver`.
-SongItem* onlineSong(const std::string& id, OnlineSongDelegate* receiver) {
-    SongItem* song = SongItem::create();
-    song->setSongId(id);
-    song->setOnlineSongDelegate(receiver);
-    return song;
-}
 
 // 100 bytes of a song file (packed files need at least 50).
 std::string songBytes() {
@@ -70,20 +71,17 @@ TEST_F(SongItemTest, ServerAddressesEncodeTheId) {
     song->setSongId("../other/a.mid");
     EXPECT_EQ(song->getHttpUrl(), bandRoot() + "other/a.mid");
 
-    stage::Random::reset();
-    int digit = static_cast<int>(lrand48() % 10);
-    stage::Random::reset();
+    std::string digit = nextRandomDigit();
     SongItem* album = onlineSong("a&b=c", nullptr);
     album->source = kSourceOnlineAlbum;
     EXPECT_EQ(album->getHttpUrl(), bandRoot() + "getAlbum.php?album=a%26b%3Dc&language=EN&device=0&version=206&remove=" +
-                                       std::to_string(digit) + "&appid=10");
+                                       digit + "&appid=10");
 }
 
 TEST_F(SongItemTest, DownloadSavesAPackedFileThenCountsTheDownload) {
     server.reply("/piano/band_db/songs/abc.mid", 200, songBytes());
     server.reply("/piano/band_db/song_stat_ex.php", 200, "");
     SongItem* song = onlineSong("abc.mid", &events);
-    song->retain();
     EXPECT_EQ(song->downloadSong(), 0);
     EXPECT_EQ(song->downloadSong(), 1);  // one download at a time
     ASSERT_TRUE(runUntil([&] { return !events.seen.empty() && server.requestCount() == 2; }));
@@ -96,7 +94,6 @@ TEST_F(SongItemTest, DownloadSavesAPackedFileThenCountsTheDownload) {
     EXPECT_EQ(requests[1].target, "/piano/band_db/song_stat_ex.php?songFile=abc%2Emid&download=1");
     EXPECT_TRUE(song->isReady());
     EXPECT_EQ(song->downloadSong(), 1);
-    song->release();
 }
 
 TEST_F(SongItemTest, FailedDownloadsReportEventFourAndLeaveNoFile) {
@@ -125,7 +122,6 @@ TEST_F(SongItemTest, FailedDownloadsReportEventFourAndLeaveNoFile) {
         SongEvents seen;
         size_t before = server.requestCount();
         SongItem* song = onlineSong(c.id, &seen);
-        song->retain();
         EXPECT_EQ(song->downloadSong(), c.requests > 0 ? 0 : 1);
         ASSERT_TRUE(runUntil([&] { return !seen.seen.empty(); }));
         EXPECT_EQ(seen.seen, (std::vector<std::pair<int, int>>{{kSongDownloadFailed, c.value}}));
@@ -133,7 +129,7 @@ TEST_F(SongItemTest, FailedDownloadsReportEventFourAndLeaveNoFile) {
         if (!song->getLocalPath().empty()) {
             EXPECT_FALSE(std::filesystem::exists(song->getLocalPath()));
         }
-        song->release();
+        song->clearOnlineSongDelegate(&seen);
         setenv("MELVARIN_SONGDB_URL", server.root().c_str(), 1);
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir).parent_path().parent_path() / "outside.sht"));
@@ -142,7 +138,6 @@ TEST_F(SongItemTest, FailedDownloadsReportEventFourAndLeaveNoFile) {
 TEST_F(SongItemTest, StatusAndMelodyRequests) {
     server.reply("/piano/band_db/song_stat_ex.php", 200, "ok");
     SongItem* song = onlineSong("a b.mid", &events);
-    song->retain();
     EXPECT_EQ(song->setVerifyStatus(10), 0);
     EXPECT_EQ(song->setChannel(2), 1);  // one request at a time
     ASSERT_TRUE(runUntil([&] { return !events.seen.empty(); }));
@@ -162,26 +157,22 @@ TEST_F(SongItemTest, StatusAndMelodyRequests) {
 
     host.network = false;
     EXPECT_EQ(song->setVerifyStatus(3), 1);
-    song->release();
 }
 
 TEST_F(SongItemTest, EventsWaitATenthOfASecondAndTheLatestWins) {
     SongItem* song = onlineSong("a.mid", &events);
-    song->retain();
     song->notifyDelegate(kSongStatusSet, 0);
     song->notifyDelegate(kSongDownloadFailed, 1);
     step(0.05f);
     EXPECT_TRUE(events.seen.empty());
     step(0.1f);
     EXPECT_EQ(events.seen, (std::vector<std::pair<int, int>>{{kSongDownloadFailed, 1}}));
-    song->release();
 }
 
 TEST_F(SongItemTest, AScreenGoneBeforeTheAnswerHearsNothing) {
     server.reply("/piano/band_db/songs/a.mid", 200, songBytes(), true);
     auto screen = std::make_unique<SongEvents>();
     SongItem* song = onlineSong("a.mid", screen.get());
-    song->retain();
     ASSERT_EQ(song->downloadSong(), 0);
     ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
     // The screen goes away while the answer is on its way; ASan reports any later call.
@@ -194,7 +185,6 @@ TEST_F(SongItemTest, AScreenGoneBeforeTheAnswerHearsNothing) {
     song->setOnlineSongDelegate(&events);
     song->clearOnlineSongDelegate(nullptr);
     EXPECT_EQ(song->getOnlineSongDelegate(), &events);
-    song->release();
 }
 
 }  // namespace

@@ -59,10 +59,10 @@ TEST_F(PlayerTest, WaitModeHoldsTheClockAtTheFirstMelodyChordUntilTapped) {
     EXPECT_EQ(player->getHoldTime(), 3000);  // the lead time until the first tick
     tick(10);
     EXPECT_EQ(player->getHoldTime(), 1500);
-    tick(10, 200);
+    tick(10, 169);  // 1700 ms in all
     EXPECT_EQ(player->playTime, 1500);
     EXPECT_TRUE(log.chordClocks().empty());
-    EXPECT_EQ(player->playNextNote(1, 0), 46);  // held for 500 ms
+    EXPECT_EQ(player->playNextNote(1, 0), 46);  // held for 200 ms
     EXPECT_EQ(log.chordClocks(), std::vector<int>{1500});
     tick(10, 50);
     EXPECT_EQ(player->playTime, 2000);

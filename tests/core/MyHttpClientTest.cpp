@@ -1,0 +1,354 @@
+// The online services client against a loopback ranking and song server: exact addresses, the
+// throttles, the light points and ranking answers, the multipart upload byte for byte, the push
+// registration, every event code, and a screen that goes away before its answer.
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "CatalogueTestSupport.h"
+#include "MyHttpClient.h"
+#include "SongItem.h"
+#include "stage/UserDefault.h"
+
+namespace {
+
+using Events = std::vector<std::pair<int, int>>;
+
+class MyHttpClientTest : public CatalogueTest {
+protected:
+    // A fresh client reporting to `httpEvents`, held until the test ends.
+    MyHttpClient* client() {
+        MyHttpClient* made = keep(MyHttpClient::create());
+        made->setDelegate(&httpEvents);
+        return made;
+    }
+    // Steps frames until the client has answered `count` times in all.
+    bool answered(size_t count) {
+        return runUntil([&] { return httpEvents.seen.size() >= count; });
+    }
+    // The host's clock, in seconds.
+    void setClock(double seconds) { host.tick = static_cast<int64_t>(seconds * 1000); }
+};
+
+// A light answer with `count` points (count i, longitude i, latitude -i).
+std::string lights(int count) {
+    nlohmann::json answer = {{"stat", nlohmann::json::array()}};
+    for (int i = 0; i < count; ++i) answer["stat"].push_back({{"info", {i + 0.7, i, -i}}});
+    return answer.dump();
+}
+
+TEST_F(MyHttpClientTest, LightRequestsAndTheirThrottles) {
+    server.reply("/login/statinfo_gl.php", 200, lights(2));
+    server.reply("/login/getranking_gl.php", 200, R"({"ranking":[]})");
+    MyHttpClient* http = client();
+    std::string digit = nextRandomDigit();
+    EXPECT_EQ(http->retrieveLightInfo(true), 1);
+    EXPECT_EQ(http->retrieveLightInfo(true), 0);  // one request in flight
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(httpEvents.seen.back(), std::make_pair(int(kHttpLightsReceived), 0));
+    EXPECT_EQ(server.requests().at(0).target,
+              "/login/statinfo_gl.php?ttt=0&ddd=0&onlyget=1&version=206&remove=" + digit + "&appid=10");
+
+    EXPECT_EQ(http->retrieveLightInfo(true), 0);   // once only
+    EXPECT_EQ(http->retrieveLightInfo(false), 0);  // the points are fresh
+    setClock(1800);
+    EXPECT_EQ(http->retrieveLightInfo(false), 0);
+    // A score submission makes the next light request fetch again.
+    EXPECT_EQ(http->sendMyScoreAndGetRanking(10), 1);
+    EXPECT_EQ(http->retrieveLightInfo(false), 0);  // not while the score request is out
+    ASSERT_TRUE(answered(2));
+    EXPECT_EQ(http->retrieveLightInfo(false), 1);
+    ASSERT_TRUE(answered(3));
+    EXPECT_NE(server.requests().at(2).target.find("?ttt=1&ddd=0&onlyget=1&"), std::string::npos);
+    // An hour after the last answer the points are stale, and no longer "only get".
+    setClock(1800 + 3601);
+    EXPECT_EQ(http->retrieveLightInfo(false), 1);
+    ASSERT_TRUE(answered(4));
+    EXPECT_NE(server.requests().at(3).target.find("?ttt=2&ddd=0&version="), std::string::npos);
+    EXPECT_EQ(server.requestCount(), 4u);
+}
+
+TEST_F(MyHttpClientTest, ChineseUsesThePlainPathsAndStoredStatistics) {
+    stage::UserDefault::shared()->setFloatForKey("key333", 100);
+    stage::UserDefault::shared()->setIntegerForKey("key222", 7);
+    AppContext::sharedContext()->language = 1;
+    setClock(5000);
+    server.reply("/login/statinfo.php", 200, lights(1));
+    MyHttpClient* http = client();
+    EXPECT_EQ(http->retrieveLightInfo(false), 1);
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(server.requests().at(0).target.rfind("/login/statinfo.php?ttt=7&ddd=0&version=206&", 0), 0u);
+    http->saveSettingsData();
+    EXPECT_EQ(stage::UserDefault::shared()->getIntegerForKey("key222", 0), 8);
+    EXPECT_EQ(stage::UserDefault::shared()->getFloatForKey("key333", 0), 5000);
+}
+
+TEST_F(MyHttpClientTest, LightAnswersKeepAtMost120PointsAndFailuresKeepTheOldOnes) {
+    server.reply("/login/statinfo_gl.php", 200, lights(150));
+    MyHttpClient* http = client();
+    ASSERT_EQ(http->retrieveLightInfo(false), 1);
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(http->getLightCount(), 120);
+    LightPoint_ points[10];
+    ASSERT_EQ(http->fillLightPointsInfo(points, 10), 10);
+    EXPECT_EQ(points[3].count, 3);
+    EXPECT_EQ(points[3].longitude, 3.0f);
+    EXPECT_EQ(points[3].latitude, -3.0f);
+    EXPECT_EQ(points[3].weight, 1.0f);
+
+    struct Case {
+        const char* name;  // what the answer is
+        int status;        // HTTP status
+        std::string body;  // the answer
+        int code;          // event code
+        int count;         // points held afterwards
+    };
+    const std::vector<Case> cases = {
+        {"server error", 500, lights(3), kHttpLightsFailed, 120},
+        {"not JSON", 200, "{\"stat\":[", kHttpLightsFailed, 120},
+        {"empty", 200, "", kHttpLightsFailed, 120},
+        {"incomplete points skipped", 200,
+         R"({"stat":[{"info":[1,2]},{"info":[1,"x",3]},{"info":[5,10.5,20.25]}],"pubid":"b0c1d2e3f4a5b6c"})",
+         kHttpLightsReceived, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply("/login/statinfo_gl.php", c.status, c.body);
+        setClock(4000.0 * (&c - cases.data() + 1));  // each request an hour after the last
+        size_t before = httpEvents.seen.size();
+        ASSERT_EQ(http->retrieveLightInfo(false), 1);
+        ASSERT_TRUE(answered(before + 1));
+        EXPECT_EQ(httpEvents.seen.back(), std::make_pair(c.code, 0));
+        EXPECT_EQ(http->getLightCount(), c.count);
+    }
+    ASSERT_EQ(http->fillLightPointsInfo(points, 10), 1);
+    EXPECT_EQ(points[0].longitude, 10.5f);
+    EXPECT_EQ(AppContext::sharedContext()->getAdsPublishId(), "b0c1d2e3f4a5b6c");
+}
+
+TEST_F(MyHttpClientTest, ScoreAndRanking) {
+    AppContext::sharedContext()->setUserName("Ann & Bo");
+    host.deviceId = "dev id&x=1";
+    server.reply("/login/getranking_gl.php", 200,
+                 R"({"ranking":[{"info":["Ann","Paris","Level 3",900]},{"info":["Bob","x"]},)"
+                 R"({"info":["Cy","Oslo","Level 1",12]}]})");
+    MyHttpClient* http = client();
+    EXPECT_EQ(http->sendMyScoreAndGetRanking(1234), 1);
+    EXPECT_TRUE(http->isRankingBusy());
+    EXPECT_EQ(http->sendMyScoreAndGetRanking(1234), 0);
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(httpEvents.seen.back(), std::make_pair(int(kHttpRankingReceived), 0));
+    EXPECT_EQ(server.requests().at(0).target,
+              "/login/getranking_gl.php?score=1234&ddd=0&username=Ann%20%26%20Bo&userid=dev%20id%26x%3D1"
+              "&version=206&appid=10");
+    const stage::RefArray<RankingListItem>& ranking = http->getRankingList();
+    ASSERT_EQ(ranking.count(), 2u);
+    EXPECT_EQ(ranking.at(0)->name, "Ann");
+    EXPECT_EQ(ranking.at(0)->firstInfo, "Level 3");
+    EXPECT_EQ(ranking.at(0)->secondInfo, "Paris");
+    EXPECT_EQ(ranking.at(1)->score, 12);
+    EXPECT_TRUE(http->isRankingReceived());
+
+    // Asking for the ranking alone waits 600 s; a new score always goes.
+    EXPECT_EQ(http->sendMyScoreAndGetRanking(0), 0);
+    setClock(599);
+    EXPECT_EQ(http->sendMyScoreAndGetRanking(0), 0);
+    server.reply("/login/getranking_gl.php", 503, "");
+    EXPECT_EQ(http->sendMyScoreAndGetRanking(5), 1);
+    ASSERT_TRUE(answered(2));
+    EXPECT_EQ(httpEvents.seen.back(), std::make_pair(int(kHttpRankingFailed), 0));
+    EXPECT_EQ(ranking.count(), 2u);  // a failure keeps the last ranking
+    setClock(601);
+    EXPECT_EQ(http->sendMyScoreAndGetRanking(0), 1);
+    ASSERT_TRUE(answered(3));
+}
+
+TEST_F(MyHttpClientTest, UploadFormIsExactAndEveryResultHasItsCode) {
+    const std::string file(60, 'M');
+    writePacked("mine.mid", file, ".sht");
+    SongItem* song = keep(SongItem::create());
+    song->source = kSourceStored;
+    song->localPath = dir + "mine.sht";
+    song->title = "Für Elise";
+    song->artist = "L. v. B";
+    song->melodyCode = 3;
+    song->blowStyle = 0;
+    song->status = 12;
+    server.reply("/piano/user_song_db/song_receive_process_ex.php", 200, R"({"result":0})");
+    const std::string url = server.root() + "/piano/user_song_db/song_receive_process_ex.php";
+    MyHttpClient* http = client();
+    EXPECT_EQ(http->uploadSong(url, song, "ab", false), 1);
+    EXPECT_EQ(http->uploadSong(url, song, "ab", false), 0);  // one upload at a time
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(httpEvents.seen.back(), std::make_pair(int(kHttpUploadAccepted), 0));
+    LoopbackServer::Seen upload = server.requests().at(0);
+    EXPECT_EQ(upload.method, "POST");
+    EXPECT_EQ(upload.contentType, "multipart/form-data;boundary=----melvarin----");
+    auto field = [](const std::string& name, const std::string& value) {
+        return "------melvarin----\r\nContent-Disposition: form-data; name=\"" + name +
+               "\"\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n" + value + "\r\n";
+    };
+    const std::string expected =
+        "------melvarin----\r\n"
+        "Content-Disposition: form-data; name=\"uploadedfile\";filename=\"uploadtesting.mid\"\r\n\r\n" +
+        file + "\r\n------melvarin----\r\n" + field("songName", "F%C3%BCr%20Elise") + "------melvarin----\r\n" +
+        field("artist", "L%2E%20v%2E%20B") + "------melvarin----\r\n" + field("melody", "3") +
+        "------melvarin----\r\n" + field("language", "EN") + "------melvarin----\r\n" + field("blowStyle", "0") +
+        "------melvarin----\r\n" + field("verifyStatus", "12") + "------melvarin----\r\n" +
+        field("ddd", "device_id") + "------melvarin------\r\n";
+    EXPECT_EQ(upload.body, expected);
+
+    struct Case {
+        const char* name;       // what the server answers
+        int status;             // HTTP status
+        std::string body;       // the answer
+        std::pair<int, int> event;  // (code, value)
+    };
+    const std::vector<Case> cases = {
+        {"uploaded before", 200, R"({"result":2})", {kHttpUploadFailed, 2}},
+        {"no result", 200, R"({"ok":true})", {kHttpUploadFailed, 1}},
+        {"not JSON", 200, "<html>", {kHttpUploadFailed, 1}},
+        {"empty", 200, "", {kHttpUploadFailed, 0}},
+        {"server error", 500, R"({"result":0})", {kHttpUploadFailed, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply("/piano/user_song_db/song_receive_process_ex.php", c.status, c.body);
+        size_t before = httpEvents.seen.size();
+        ASSERT_EQ(http->uploadSong(url, song, "Three", true), 1);
+        ASSERT_TRUE(answered(before + 1));
+        EXPECT_EQ(httpEvents.seen.back(), c.event);
+    }
+    // A typed name longer than two characters, and a melody chosen later.
+    std::string body = server.requests().back().body;
+    EXPECT_NE(body.find(field("songName", "Three")), std::string::npos);
+    EXPECT_NE(body.find(field("melody", "98")), std::string::npos);
+    EXPECT_NE(body.find(field("verifyStatus", "10")), std::string::npos);
+
+    // Two Chinese characters are two characters, too short for a name.
+    server.reply("/piano/user_song_db/song_receive_process_ex.php", 200, R"({"result":0})");
+    ASSERT_EQ(http->uploadSong(url, song, "歌曲", false), 1);
+    ASSERT_TRUE(answered(httpEvents.seen.size() + 1));
+    EXPECT_NE(server.requests().back().body.find(field("songName", "F%C3%BCr%20Elise")), std::string::npos);
+
+    // Nothing goes without a song or its file.
+    song->localPath = dir + "absent.sht";
+    EXPECT_EQ(http->uploadSong(url, song, "x", false), 0);
+    EXPECT_EQ(http->uploadSong(url, nullptr, "x", false), 0);
+}
+
+TEST_F(MyHttpClientTest, PushRegistration) {
+    stage::UserDefault* store = stage::UserDefault::shared();
+    MyHttpClient* unregistered = client();
+    unregistered->sendGcmRegisterIdEx();  // no id: no further tries
+    store->setStringForKey("key1002", "reg id/1");
+    unregistered->sendGcmRegisterIdEx();
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    const std::string path = "/piano/band_db/gcm_request_process.php";
+    struct Case {
+        const char* name;  // what the server answers
+        int status;        // HTTP status
+        std::string body;  // the answer
+        int code;          // event code
+    };
+    const std::vector<Case> cases = {
+        {"refused", 200, R"({"result":1})", kHttpRankingFailed},
+        {"empty", 200, "", kHttpRegisterNoAnswer},
+        {"server error", 500, "", kHttpRegisterNoAnswer},
+    };
+    MyHttpClient* http = client();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply(path, c.status, c.body);
+        size_t before = httpEvents.seen.size();
+        http->sendGcmRegisterIdEx();
+        ASSERT_TRUE(answered(before + 1));
+        EXPECT_EQ(httpEvents.seen.back(), std::make_pair(c.code, 0));
+    }
+    http->sendGcmRegisterIdEx();  // three attempts are the most
+    step(0.1f);
+    EXPECT_EQ(server.requestCount(), 3u);
+    LoopbackServer::Seen first = server.requests().at(0);
+    EXPECT_EQ(first.method, "POST");
+    EXPECT_EQ(first.target, path + "?action=addUser");
+    EXPECT_EQ(first.body, "registerId=reg%20id%2F1");
+
+    server.reply(path, 200, R"({"result":0})");
+    MyHttpClient* accepted = client();
+    accepted->sendGcmRegisterIdEx();
+    ASSERT_TRUE(answered(4));
+    EXPECT_EQ(httpEvents.seen.back(), std::make_pair(int(kHttpRankingReceived), 0));
+    EXPECT_TRUE(store->getBoolForKey("key1000", false));
+    client()->sendGcmRegisterIdEx();  // registered: nothing more
+    step(0.1f);
+    EXPECT_EQ(server.requestCount(), 4u);
+}
+
+TEST_F(MyHttpClientTest, WithoutServersEveryRequestFailsAtOnceAndOfflineNothingGoes) {
+    stage::UserDefault::shared()->setStringForKey("key1002", "id");
+    writePacked("a.mid", std::string(60, 'M'), ".sht");
+    SongItem* song = keep(SongItem::create());
+    song->source = kSourceStored;
+    song->localPath = dir + "a.sht";
+
+    host.network = false;
+    MyHttpClient* offline = client();
+    EXPECT_EQ(offline->retrieveLightInfo(false), 0);
+    EXPECT_EQ(offline->sendMyScoreAndGetRanking(5), 0);
+    EXPECT_EQ(offline->uploadSong(server.root() + "/up", song, "x", false), 0);
+    offline->sendGcmRegisterIdEx();
+    EXPECT_TRUE(httpEvents.seen.empty());
+
+    host.network = true;
+    unsetenv("MELVARIN_RANKING_URL");
+    unsetenv("MELVARIN_SONGDB_URL");
+    MyHttpClient* http = client();
+    EXPECT_EQ(http->retrieveLightInfo(false), 0);
+    EXPECT_EQ(http->sendMyScoreAndGetRanking(5), 0);
+    EXPECT_EQ(http->uploadSong("http:///piano/user_song_db/song_receive_process_ex.php", song, "x", false), 0);
+    http->sendGcmRegisterIdEx();
+    EXPECT_EQ(httpEvents.seen, (Events{{kHttpLightsFailed, 0},
+                                       {kHttpRankingFailed, 0},
+                                       {kHttpUploadFailed, 0},
+                                       {kHttpRegisterNoAnswer, 0}}));
+    EXPECT_FALSE(http->isRankingBusy());
+    EXPECT_FALSE(http->isUploadBusy());
+    step(0.1f);
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(MyHttpClientTest, AScreenGoneBeforeItsAnswerIsNotCalled) {
+    server.reply("/login/getranking_gl.php", 200, R"({"ranking":[]})", true);
+    MyHttpClient* http = client();
+    auto screen = std::make_unique<HttpEvents>();
+    http->setDelegate(screen.get());
+    ASSERT_EQ(http->sendMyScoreAndGetRanking(3), 1);
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
+    http->clearDelegate(&httpEvents);  // another receiver's clear leaves the screen's
+    EXPECT_EQ(http->getDelegate(), screen.get());
+    // The screen goes away; ASan reports any later call on it.
+    http->clearDelegate(screen.get());
+    screen.reset();
+    server.release();
+    ASSERT_TRUE(runUntil([&] { return !http->isRankingBusy(); }));
+    EXPECT_EQ(http->getDelegate(), nullptr);
+}
+
+TEST_F(MyHttpClientTest, TheContextMakesOneClientAndReportsEveryNewTotal) {
+    stage::HttpClient::shared()->setConnectTimeout(1);
+    stage::HttpClient::shared()->setTransferTimeout(2);
+    server.reply("/login/getranking_gl.php", 200, R"({"ranking":[]})");
+    AppContext* context = AppContext::sharedContext();
+    MyHttpClient* http = context->sharedMyHttpClient();
+    EXPECT_EQ(context->sharedMyHttpClient(), http);
+    EXPECT_EQ(stage::HttpClient::shared()->getConnectTimeout(), 15);
+    EXPECT_EQ(stage::HttpClient::shared()->getTransferTimeout(), 20);
+    http->setDelegate(&httpEvents);
+    context->setUserScore(4321);
+    EXPECT_TRUE(http->isRankingBusy());
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(server.requests().at(0).target.rfind("/login/getranking_gl.php?score=4321&", 0), 0u);
+    http->clearDelegate(&httpEvents);
+}
+
+}  // namespace
