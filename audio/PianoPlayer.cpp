@@ -37,6 +37,7 @@ constexpr int kLoudVelocity = 255;      // velocity of the notes the player hits
 constexpr int kPeerVelocity = 250;      // velocity sent to the duel peer
 constexpr int kBeatCommand = 101;       // duel command carrying the clock at a beat
 constexpr int kMinBeatUnit = 350;       // shorter beat units are stretched past 400 ms
+constexpr int kChordSpanMs = 24;        // notes this close after a chord's first belong to it (as the song's lists)
 
 // Beat weights of the General MIDI drum notes 35 to 50.
 constexpr int8_t drumNoteFactors[16] = {100, 100, 10, 50, 1, 50, 25, 0, 25, 0, 25, 0, 25, 25, 0, 25};
@@ -305,24 +306,36 @@ void PianoPlayer::sendEvent(int type, int a, int b) {
 
 void PianoPlayer::shootComingNotes() {
     long end = long(playTime) + leadTime;
-    std::unique_ptr<MidiEventList> coming;
-    if (parser) coming = parser->getEventMan().getMidiEventListByTime(comingCursor, end - comingCursor);
+    long from = comingCursor;
     comingCursor = int(end);
+    if (!parser || end <= from) return;
+    // One chord span more, so that the drums under the last notes are at hand.
+    std::unique_ptr<MidiEventList> coming =
+        parser->getEventMan().getMidiEventListByTime(from, end + kChordSpanMs + 1 - from);
     if (!coming) return;
     for (MidiEventSet* set = coming->getHead(); set; set = set->next) {
+        if (set->getTime() >= end) continue;
         // The first note set holds the clock until the chord preparation moves it.
         if (announcedCount == 0 && !isDemoMode(playMode)) holdTime = set->getTime();
-        if (isMelodyRole(set->on->role)) announceMelodyNote(*set);
+        if (isMelodyRole(set->on->role)) announceMelodyNote(*set, *coming);
         ++announcedCount;
     }
 }
 
-void PianoPlayer::announceMelodyNote(MidiEventSet& set) {
+void PianoPlayer::announceMelodyNote(MidiEventSet& set, const MidiEventList& coming) {
     int word = lyricIndex++;
     if (!delegate) return;
     MidiEvent& on = *set.on;
     on.lyricWord = showLyrics && lyricsLoaded ? lyrics->getLyricsWord(word) : nullptr;
-    if (on.role == NoteRoleMelody) on.drumWeight = getDrumFactorByTime(on.time);
+    // The chord at a melody note's time is every note starting within one chord span of it.
+    if (on.role == NoteRoleMelody) {
+        on.drumWeight = 0;
+        for (const MidiEventSet* other = coming.getHead(); other; other = other->next) {
+            int after = other->getTime() - on.time;
+            if (after >= 0 && after <= kChordSpanMs && other->on->channel == kDrumChannel)
+                on.drumWeight += getDrumNoteFactor(other->on->note);
+        }
+    }
     on.duration = set.getDuration(context->isCurrentSoundBank());
     delegate->playComingNoteNotify(&on);
 }

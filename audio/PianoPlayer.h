@@ -181,8 +181,8 @@ private:
     void modeStep();
     // Announces the notes starting in [comingCursor, playTime + leadTime).
     void shootComingNotes();
-    // Sends one announced melody note.
-    void announceMelodyNote(MidiEventSet& set);
+    // Sends one announced melody note of the coming notes.
+    void announceMelodyNote(MidiEventSet& set, const MidiEventList& coming);
     // Adds one note of the chord to the engine's clip.
     void stageNote(const MidiEventSet& set);
     // Plays the prepared chord; answers as hit.

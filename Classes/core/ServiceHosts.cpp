@@ -1,7 +1,11 @@
-// Where the online services live: build-time defaults that the environment may override.
+// Where the online services live (build-time defaults that the environment may override) and how a
+// plain request to them goes out.
 #include "ServiceHosts.h"
 
 #include <cstdlib>
+
+#include "MyExtAPIs.h"
+#include "stage/HttpClient.h"
 
 namespace {
 
@@ -39,4 +43,19 @@ bool ServiceHosts::hasHost(const std::string& url) {
         return url.size() > prefix.size() && url.find_first_of("/?#", prefix.size()) != prefix.size();
     }
     return false;
+}
+
+bool ServiceHosts::canRequest(const std::string& url) {
+    return myextapis::MyExtAPIs::isNetworkAvailable() && hasHost(url);
+}
+
+void ServiceHosts::get(const std::string& url, const std::string& tag, stage::Ref* target,
+                       std::function<void(stage::HttpResponse*)> answer) {
+    stage::HttpRequest* request = stage::HttpRequest::create();
+    request->setUrl(url);
+    request->setTag(tag);
+    if (answer)
+        request->setResponseCallback(
+            target, [answer](stage::HttpClient*, stage::HttpResponse* response) { answer(response); });
+    stage::HttpClient::shared()->send(request);
 }

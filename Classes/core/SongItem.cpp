@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 #include "AppContext.h"
@@ -13,7 +12,7 @@
 #include "OnlineSongDelegate.h"
 #include "ServiceHosts.h"
 #include "stage/FileUtils.h"
-#include "stage/HttpClient.h"
+#include "stage/HttpResponse.h"
 
 namespace {
 
@@ -47,23 +46,6 @@ std::string encodePath(const std::string& path) {
         }
     }
     return out;
-}
-
-// Whether a request to `url` may go out now.
-bool canRequest(const std::string& url) {
-    return MyExtAPIs::isNetworkAvailable() && ServiceHosts::hasHost(url);
-}
-
-// A GET of `url` whose answer goes to `callback` with `target` kept alive until then.
-void sendGet(const std::string& url, const std::string& tag, stage::Ref* target,
-             std::function<void(stage::HttpResponse*)> callback) {
-    stage::HttpRequest* request = stage::HttpRequest::create();
-    request->setUrl(url);
-    request->setTag(tag);
-    if (callback)
-        request->setResponseCallback(
-            target, [callback](stage::HttpClient*, stage::HttpResponse* response) { callback(response); });
-    stage::HttpClient::shared()->send(request);
 }
 
 }  // namespace
@@ -143,12 +125,13 @@ int SongItem::downloadSong() {
         return 1;
     }
     std::string url = getHttpUrl();
-    if (!canRequest(url)) {
+    if (!ServiceHosts::canRequest(url)) {
         notifyDelegate(kSongDownloadFailed, 1);
         return 1;
     }
     downloading = true;
-    sendGet(url, songId, this, [this](stage::HttpResponse* response) { onDownloadCompleted(response); });
+    ServiceHosts::get(url, songId, this,
+                      [this](stage::HttpResponse* response) { onDownloadCompleted(response); });
     return 0;
 }
 
@@ -178,9 +161,9 @@ std::string SongItem::statUrl(const std::string& id, const std::string& query) c
 
 int SongItem::sendSetting(const std::string& query, int doneEvent, int failEvent) {
     std::string url = statUrl(songId, query);
-    if (requestBusy || !canRequest(url)) return 1;
+    if (requestBusy || !ServiceHosts::canRequest(url)) return 1;
     requestBusy = true;
-    sendGet(url, songId, this, [this, doneEvent, failEvent](stage::HttpResponse* response) {
+    ServiceHosts::get(url, songId, this, [this, doneEvent, failEvent](stage::HttpResponse* response) {
         requestBusy = false;
         bool done = response->isSucceed();
         if (done && doneEvent == kSongStatusSet) status = requestedStatus;
@@ -201,12 +184,12 @@ int SongItem::setChannel(int channel) {
 
 void SongItem::sendLikeInfo(const std::string& id) {
     std::string url = statUrl(id, "&like=1");
-    if (canRequest(url)) sendGet(url, id, nullptr, nullptr);
+    if (ServiceHosts::canRequest(url)) ServiceHosts::get(url, id, nullptr, nullptr);
 }
 
 void SongItem::sendDownloadInfo(const std::string& id) {
     std::string url = statUrl(id, "&download=1");
-    if (canRequest(url)) sendGet(url, id, nullptr, nullptr);
+    if (ServiceHosts::canRequest(url)) ServiceHosts::get(url, id, nullptr, nullptr);
 }
 
 void SongItem::setToFreeInstrument() {

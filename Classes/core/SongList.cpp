@@ -15,6 +15,7 @@
 #include "SongListManager.h"
 #include "stage/FileUtils.h"
 #include "stage/HttpClient.h"
+#include "stage/HttpResponse.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ int SongList::downloadSongList(bool clear, bool nextPage) {
         pageParsed = false;
     }
     if (clear) removeAllSongs();
-    if (!MyExtAPIs::isNetworkAvailable() || !ServiceHosts::hasHost(url)) {
+    if (!ServiceHosts::canRequest(url)) {
         loadState = kListMore;
         notifyDelegate(kSongListFailed, 0);
         return 1;
@@ -145,11 +146,7 @@ int SongList::downloadSongList(bool clear, bool nextPage) {
     notifyDelegate(kSongListRequestStarted, 0);
     loading = true;
     loadState = kListRequesting;
-    stage::HttpRequest* request = stage::HttpRequest::create();
-    request->setUrl(url);
-    request->setResponseCallback(
-        this, [this](stage::HttpClient*, stage::HttpResponse* response) { onListCompleted(response); });
-    stage::HttpClient::shared()->send(request);
+    ServiceHosts::get(url, "", this, [this](stage::HttpResponse* response) { onListCompleted(response); });
     return 0;
 }
 

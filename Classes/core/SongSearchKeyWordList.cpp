@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ListDocument.h"
-#include "MyExtAPIs.h"
 #include "OnlineSongDelegate.h"
 #include "ServiceHosts.h"
 #include "stage/HttpClient.h"
+#include "stage/HttpResponse.h"
 
 namespace {
 
@@ -31,16 +31,13 @@ std::string SongSearchKeyWordList::getHttpUrl(const std::string& root) {
 int SongSearchKeyWordList::downloadKeyWordList() {
     if (ready || requesting) return 1;
     std::string url = getHttpUrl(ServiceHosts::bandDatabaseRoot());
-    if (!myextapis::MyExtAPIs::isNetworkAvailable() || !ServiceHosts::hasHost(url)) {
+    if (!ServiceHosts::canRequest(url)) {
         notifyDelegate(kKeywordsFailed, 0);
         return 1;
     }
     requesting = true;
-    stage::HttpRequest* request = stage::HttpRequest::create();
-    request->setUrl(url);
-    request->setResponseCallback(
-        this, [this](stage::HttpClient*, stage::HttpResponse* response) { onKeywordsCompleted(response); });
-    stage::HttpClient::shared()->send(request);
+    ServiceHosts::get(url, "", this,
+                      [this](stage::HttpResponse* response) { onKeywordsCompleted(response); });
     return 0;
 }
 

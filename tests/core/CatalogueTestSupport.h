@@ -44,11 +44,13 @@ public:
             Reply reply;
             {
                 std::lock_guard<std::mutex> lock(mutex);
-                seen.push_back({request.method, request.target, request.body,
-                                request.get_header_value("Content-Type")});
+                seen.push_back(
+                    {request.method, request.target, request.body, request.get_header_value("Content-Type")});
                 auto it = replies.find(request.path);
-                if (it == replies.end()) reply.status = 404;
-                else reply = it->second;
+                if (it == replies.end())
+                    reply.status = 404;
+                else
+                    reply = it->second;
             }
             while (reply.hold && held && !stopping) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             response.status = reply.status;
@@ -119,8 +121,8 @@ inline std::string nextRandomDigit() {
 class CatalogueTest : public ContextTest {
 protected:
     LoopbackServer server;
-    SongEvents events;      // a receiver that outlives every model of the test
-    HttpEvents httpEvents;  // likewise for the online services client
+    SongEvents events;                 // a receiver that outlives every model of the test
+    HttpEvents httpEvents;             // likewise for the online services client
     stage::RefArray<stage::Ref> kept;  // models the test holds on to across frames
 
     void SetUp() override {

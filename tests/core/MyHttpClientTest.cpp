@@ -1,6 +1,12 @@
 // The online services client against a loopback ranking and song server: exact addresses, the
 // throttles, the light points and ranking answers, the multipart upload byte for byte, the push
 // registration, every event code, and a screen that goes away before its answer.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -27,6 +33,78 @@ protected:
     }
     // The host's clock, in seconds.
     void setClock(double seconds) { host.tick = static_cast<int64_t>(seconds * 1000); }
+};
+
+// Takes POSTs byte for byte (the loopback server would parse a multipart body) and answers each
+// with one body; one request per connection.
+class RawPostServer {
+public:
+    explicit RawPostServer(std::string answer) : answer(std::move(answer)) {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(listener, reinterpret_cast<sockaddr*>(&address), length);
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        listen(listener, 4);
+        thread = std::thread([this] { serve(); });
+    }
+    ~RawPostServer() {
+        stopping = true;
+        thread.join();
+        close(listener);
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
+    // Header lines and body of the requests so far.
+    std::vector<std::pair<std::string, std::string>> received() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return requests;
+    }
+
+private:
+    void serve() {
+        while (!stopping) {
+            pollfd waiting{listener, POLLIN, 0};
+            if (poll(&waiting, 1, 10) <= 0) continue;
+            int connection = accept(listener, nullptr, nullptr);
+            if (connection >= 0) take(connection);
+        }
+    }
+    // Reads one request whole, notes it and answers.
+    void take(int connection) {
+        std::string data;
+        char chunk[4096];
+        size_t headEnd = std::string::npos;
+        size_t length = 0;
+        for (ssize_t got; (got = recv(connection, chunk, sizeof chunk, 0)) > 0;) {
+            data.append(chunk, size_t(got));
+            if (headEnd == std::string::npos && (headEnd = data.find("\r\n\r\n")) != std::string::npos) {
+                size_t field = data.find("Content-Length: ");
+                length = field < headEnd ? std::stoul(data.substr(field + 16)) : 0;
+            }
+            if (headEnd != std::string::npos && data.size() >= headEnd + 4 + length) break;
+        }
+        if (headEnd != std::string::npos) {
+            std::lock_guard<std::mutex> lock(mutex);
+            requests.emplace_back(data.substr(0, headEnd), data.substr(headEnd + 4, length));
+        }
+        std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(answer.size()) +
+                            "\r\nConnection: close\r\n\r\n" + answer;
+        send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+        close(connection);
+    }
+
+    std::string answer;                                         // body of every answer
+    int listener = -1;                                          // listening socket
+    int port = 0;                                               // its port
+    std::thread thread;                                         // accepts and answers
+    std::atomic<bool> stopping{false};                          // ends the thread
+    std::mutex mutex;                                           // guards requests
+    std::vector<std::pair<std::string, std::string>> requests;  // (header lines, body)
 };
 
 // A light answer with `count` points (count i, longitude i, latitude -i).
@@ -162,8 +240,8 @@ TEST_F(MyHttpClientTest, ScoreAndRanking) {
     ASSERT_TRUE(answered(3));
 }
 
-TEST_F(MyHttpClientTest, UploadFormIsExactAndEveryResultHasItsCode) {
-    const std::string file(60, 'M');
+TEST_F(MyHttpClientTest, UploadFormIsExactByteForByte) {
+    const std::string file = std::string(60, 'M') + std::string("\0\r\n\xff", 4);
     writePacked("mine.mid", file, ".sht");
     SongItem* song = keep(SongItem::create());
     song->source = kSourceStored;
@@ -173,67 +251,81 @@ TEST_F(MyHttpClientTest, UploadFormIsExactAndEveryResultHasItsCode) {
     song->melodyCode = 3;
     song->blowStyle = 0;
     song->status = 12;
-    server.reply("/piano/user_song_db/song_receive_process_ex.php", 200, R"({"result":0})");
-    const std::string url = server.root() + "/piano/user_song_db/song_receive_process_ex.php";
+    RawPostServer receiver(R"({"result":0})");
     MyHttpClient* http = client();
-    EXPECT_EQ(http->uploadSong(url, song, "ab", false), 1);
-    EXPECT_EQ(http->uploadSong(url, song, "ab", false), 0);  // one upload at a time
+    EXPECT_EQ(
+        http->uploadSong(receiver.url("/piano/user_song_db/song_receive_process_ex.php"), song, "ab", false),
+        1);
+    EXPECT_EQ(http->uploadSong(receiver.url("/x"), song, "ab", false), 0);  // one upload at a time
     ASSERT_TRUE(answered(1));
     EXPECT_EQ(httpEvents.seen.back(), std::make_pair(int(kHttpUploadAccepted), 0));
-    LoopbackServer::Seen upload = server.requests().at(0);
-    EXPECT_EQ(upload.method, "POST");
-    EXPECT_EQ(upload.contentType, "multipart/form-data;boundary=----melvarin----");
     auto field = [](const std::string& name, const std::string& value) {
         return "------melvarin----\r\nContent-Disposition: form-data; name=\"" + name +
                "\"\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n" + value + "\r\n";
     };
+    // A name of two characters gives way to the title; consecutive parts have two boundary lines.
     const std::string expected =
         "------melvarin----\r\n"
         "Content-Disposition: form-data; name=\"uploadedfile\";filename=\"uploadtesting.mid\"\r\n\r\n" +
-        file + "\r\n------melvarin----\r\n" + field("songName", "F%C3%BCr%20Elise") + "------melvarin----\r\n" +
-        field("artist", "L%2E%20v%2E%20B") + "------melvarin----\r\n" + field("melody", "3") +
-        "------melvarin----\r\n" + field("language", "EN") + "------melvarin----\r\n" + field("blowStyle", "0") +
-        "------melvarin----\r\n" + field("verifyStatus", "12") + "------melvarin----\r\n" +
-        field("ddd", "device_id") + "------melvarin------\r\n";
-    EXPECT_EQ(upload.body, expected);
+        file + "\r\n------melvarin----\r\n" + field("songName", "F%C3%BCr%20Elise") +
+        "------melvarin----\r\n" + field("artist", "L%2E%20v%2E%20B") + "------melvarin----\r\n" +
+        field("melody", "3") + "------melvarin----\r\n" + field("language", "EN") + "------melvarin----\r\n" +
+        field("blowStyle", "0") + "------melvarin----\r\n" + field("verifyStatus", "12") +
+        "------melvarin----\r\n" + field("ddd", "device_id") + "------melvarin------\r\n";
+    ASSERT_TRUE(runUntil([&] { return receiver.received().size() == 1; }));
+    auto [head, body] = receiver.received().at(0);
+    EXPECT_EQ(head.rfind("POST /piano/user_song_db/song_receive_process_ex.php HTTP/1.1\r\n", 0), 0u);
+    EXPECT_NE(head.find("\r\nContent-Type: multipart/form-data;boundary=----melvarin----\r\n"),
+              std::string::npos);
+    EXPECT_EQ(body, expected);
 
+    // A typed name longer than two characters (in characters: two Chinese ones are too short), and
+    // a melody chosen later.
+    ASSERT_EQ(http->uploadSong(receiver.url("/up"), song, "Three", true), 1);
+    ASSERT_TRUE(answered(2));
+    ASSERT_EQ(http->uploadSong(receiver.url("/up"), song, "歌曲", false), 1);
+    ASSERT_TRUE(answered(3));
+    std::vector<std::pair<std::string, std::string>> received = receiver.received();
+    EXPECT_NE(received[1].second.find(field("songName", "Three")), std::string::npos);
+    EXPECT_NE(received[1].second.find(field("melody", "98")), std::string::npos);
+    EXPECT_NE(received[1].second.find(field("verifyStatus", "10")), std::string::npos);
+    EXPECT_NE(received[2].second.find(field("songName", "F%C3%BCr%20Elise")), std::string::npos);
+
+    // Nothing goes without a song or its file.
+    song->localPath = dir + "absent.sht";
+    EXPECT_EQ(http->uploadSong(receiver.url("/up"), song, "x", false), 0);
+    EXPECT_EQ(http->uploadSong(receiver.url("/up"), nullptr, "x", false), 0);
+}
+
+TEST_F(MyHttpClientTest, EveryUploadResultHasItsCode) {
+    writeText("plain.mid", std::string(60, 'M'));
+    SongItem* song = keep(SongItem::create());
+    song->source = kSourcePlayList;
+    song->localPath = "plain.mid";  // a ".mid" song is read as it is
     struct Case {
-        const char* name;       // what the server answers
-        int status;             // HTTP status
-        std::string body;       // the answer
+        const char* name;           // what the server answers
+        int status;                 // HTTP status
+        std::string body;           // the answer
         std::pair<int, int> event;  // (code, value)
     };
     const std::vector<Case> cases = {
+        {"accepted", 200, R"({"result":0})", {kHttpUploadAccepted, 0}},
         {"uploaded before", 200, R"({"result":2})", {kHttpUploadFailed, 2}},
         {"no result", 200, R"({"ok":true})", {kHttpUploadFailed, 1}},
         {"not JSON", 200, "<html>", {kHttpUploadFailed, 1}},
         {"empty", 200, "", {kHttpUploadFailed, 0}},
         {"server error", 500, R"({"result":0})", {kHttpUploadFailed, 0}},
     };
+    MyHttpClient* http = client();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server.reply("/piano/user_song_db/song_receive_process_ex.php", c.status, c.body);
+        server.reply("/up", c.status, c.body);
         size_t before = httpEvents.seen.size();
-        ASSERT_EQ(http->uploadSong(url, song, "Three", true), 1);
+        ASSERT_EQ(http->uploadSong(server.root() + "/up", song, "Name", false), 1);
         ASSERT_TRUE(answered(before + 1));
         EXPECT_EQ(httpEvents.seen.back(), c.event);
+        EXPECT_FALSE(http->isUploadBusy());
     }
-    // A typed name longer than two characters, and a melody chosen later.
-    std::string body = server.requests().back().body;
-    EXPECT_NE(body.find(field("songName", "Three")), std::string::npos);
-    EXPECT_NE(body.find(field("melody", "98")), std::string::npos);
-    EXPECT_NE(body.find(field("verifyStatus", "10")), std::string::npos);
-
-    // Two Chinese characters are two characters, too short for a name.
-    server.reply("/piano/user_song_db/song_receive_process_ex.php", 200, R"({"result":0})");
-    ASSERT_EQ(http->uploadSong(url, song, "歌曲", false), 1);
-    ASSERT_TRUE(answered(httpEvents.seen.size() + 1));
-    EXPECT_NE(server.requests().back().body.find(field("songName", "F%C3%BCr%20Elise")), std::string::npos);
-
-    // Nothing goes without a song or its file.
-    song->localPath = dir + "absent.sht";
-    EXPECT_EQ(http->uploadSong(url, song, "x", false), 0);
-    EXPECT_EQ(http->uploadSong(url, nullptr, "x", false), 0);
 }
 
 TEST_F(MyHttpClientTest, PushRegistration) {
@@ -305,7 +397,8 @@ TEST_F(MyHttpClientTest, WithoutServersEveryRequestFailsAtOnceAndOfflineNothingG
     MyHttpClient* http = client();
     EXPECT_EQ(http->retrieveLightInfo(false), 0);
     EXPECT_EQ(http->sendMyScoreAndGetRanking(5), 0);
-    EXPECT_EQ(http->uploadSong("http:///piano/user_song_db/song_receive_process_ex.php", song, "x", false), 0);
+    EXPECT_EQ(http->uploadSong("http:///piano/user_song_db/song_receive_process_ex.php", song, "x", false),
+              0);
     http->sendGcmRegisterIdEx();
     EXPECT_EQ(httpEvents.seen, (Events{{kHttpLightsFailed, 0},
                                        {kHttpRankingFailed, 0},

@@ -20,7 +20,6 @@ protected:
     }
 };
 
-
 // 100 bytes of a song file (packed files need at least 50).
 std::string songBytes() {
     std::string bytes = "MThd";
@@ -74,8 +73,9 @@ TEST_F(SongItemTest, ServerAddressesEncodeTheId) {
     std::string digit = nextRandomDigit();
     SongItem* album = onlineSong("a&b=c", nullptr);
     album->source = kSourceOnlineAlbum;
-    EXPECT_EQ(album->getHttpUrl(), bandRoot() + "getAlbum.php?album=a%26b%3Dc&language=EN&device=0&version=206&remove=" +
-                                       digit + "&appid=10");
+    EXPECT_EQ(album->getHttpUrl(),
+              bandRoot() + "getAlbum.php?album=a%26b%3Dc&language=EN&device=0&version=206&remove=" + digit +
+                  "&appid=10");
 }
 
 TEST_F(SongItemTest, DownloadSavesAPackedFileThenCountsTheDownload) {
@@ -98,14 +98,14 @@ TEST_F(SongItemTest, DownloadSavesAPackedFileThenCountsTheDownload) {
 
 TEST_F(SongItemTest, FailedDownloadsReportEventFourAndLeaveNoFile) {
     struct Case {
-        const char* name;      // what goes wrong
-        std::string id;        // the song's id
-        int status;            // the server's status for it
-        std::string body;      // the server's body for it
-        bool network;          // the device is online
-        bool host;             // the song database is configured
-        int value;             // expected value of event 4
-        size_t requests;       // requests that reach the server
+        const char* name;  // what goes wrong
+        std::string id;    // the song's id
+        int status;        // the server's status for it
+        std::string body;  // the server's body for it
+        bool network;      // the device is online
+        bool host;         // the song database is configured
+        int value;         // expected value of event 4
+        size_t requests;   // requests that reach the server
     };
     const std::vector<Case> cases = {
         {"not found", "a.mid", 404, "missing", true, true, 0, 1},
@@ -132,7 +132,8 @@ TEST_F(SongItemTest, FailedDownloadsReportEventFourAndLeaveNoFile) {
         song->clearOnlineSongDelegate(&seen);
         setenv("MELVARIN_SONGDB_URL", server.root().c_str(), 1);
     }
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir).parent_path().parent_path() / "outside.sht"));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(dir).parent_path().parent_path() / "outside.sht"));
 }
 
 TEST_F(SongItemTest, StatusAndMelodyRequests) {

@@ -26,7 +26,7 @@ SongList* localList(int songs, const char* title) {
 
 TEST_F(SongListCenterTest, LinesMapToTheirListAndEntry) {
     SongListCenter* center = keep(SongListCenter::create(false));
-    SongList* first = localList(2, "First");  // 3 lines
+    SongList* first = localList(2, "First");   // 3 lines
     SongList* second = localList(4, nullptr);  // 4 lines
     center->addSongList(first);
     center->addSongList(second);
@@ -59,7 +59,7 @@ TEST_F(SongListCenterTest, HeaderAndMoreRowsLoadTheirListUntilItIsFinished) {
     center->addSongList(finished);
     center->addSongList(online);
 
-    EXPECT_TRUE(center->processClickItem(2, 0));  // "More..." of a finished list: nothing to load
+    EXPECT_TRUE(center->processClickItem(2, 0));   // "More..." of a finished list: nothing to load
     EXPECT_FALSE(center->processClickItem(1, 0));  // a song is the caller's
     EXPECT_FALSE(finished->isLoading());
     EXPECT_EQ(server.requestCount(), 0u);

@@ -37,11 +37,15 @@ TEST_F(SongListManagerTest, PageSourcesForEveryListStyle) {
         {6, 0, "", 0, false,
          band + "?listStyle=6&startPage=0&jsonFormat=1&verifyStatus=10&listFreeSong=1" + tail},
         {7, 1, "", 0, false,
-         server.root() + "/piano/user_song_db/song_list_ex.php?listStyle=7&startPage=1&jsonFormat=1&verifyStatus=10"
-                         "&listFreeSong=0" + tail},
+         server.root() +
+             "/piano/user_song_db/song_list_ex.php?listStyle=7&startPage=1&jsonFormat=1&verifyStatus=10"
+             "&listFreeSong=0" +
+             tail},
         {1, 0, "a b&listStyle=9", 0, false,
-         band + "?listStyle=1&startPage=0&jsonFormat=1&verifyStatus=10&listFreeSong=0"
-                "&searchValue=a%20b%26listStyle%3D9" + tail},
+         band +
+             "?listStyle=1&startPage=0&jsonFormat=1&verifyStatus=10&listFreeSong=0"
+             "&searchValue=a%20b%26listStyle%3D9" +
+             tail},
         {10, 0, "", 0, false, "albumlist_tarmbel_en.txt"},
         {10, 0, "", 2, false, "albumlist_tarmbel.txt"},
         {10, 0, "", 0, true, "albumlist_1_en_temp.txt"},
@@ -56,7 +60,8 @@ TEST_F(SongListManagerTest, PageSourcesForEveryListStyle) {
         pages->setListStyle(c.style);
         pages->setSearchKeyWord(c.keyword);
         std::string expected = c.expected;
-        if (size_t mark = expected.find('$'); mark != std::string::npos) expected.replace(mark, 1, nextRandomDigit());
+        if (size_t mark = expected.find('$'); mark != std::string::npos)
+            expected.replace(mark, 1, nextRandomDigit());
         EXPECT_EQ(pages->makeHttpUrlForSongList(c.page), expected);
     }
 }
@@ -89,7 +94,8 @@ TEST_F(SongListManagerTest, TheCacheKeepsFivePagesAndNeverRecyclesALoadingOne) {
     EXPECT_NE(pages->getSongListByPageIndex(9, false), loose);
     pages->setListStyle(2);
     EXPECT_NE(pages->getSongListByPageIndex(3, true), lists[3]);
-    EXPECT_TRUE(pages->getSongListByPageIndex(0, true)->getHttpUrl().find("listStyle=2") != std::string::npos);
+    EXPECT_TRUE(pages->getSongListByPageIndex(0, true)->getHttpUrl().find("listStyle=2") !=
+                std::string::npos);
     EXPECT_TRUE(keep(pages->getSongListByPageIndex(0, true)) != nullptr);
     SongListManager* albums = SongListManager::create();
     albums->setListStyle(10);
@@ -104,7 +110,10 @@ TEST_F(SongListManagerTest, KeywordAnswersAreCheckedBeforeTheyAreRead) {
         size_t keywords;   // keywords afterwards
     };
     const std::vector<Case> cases = {
-        {"keywords", "\x01\x02\x03\x04" R"({"count":2,"songs":[["piano",3],["flute",1],["odd"]]})", kKeywordsReady, 2},
+        {"keywords",
+         "\x01\x02\x03\x04"
+         R"({"count":2,"songs":[["piano",3],["flute",1],["odd"]]})",
+         kKeywordsReady, 2},
         {"shorter than the skipped bytes", "abc", kKeywordsFailed, 0},
         {"only the skipped bytes", "abcd", kKeywordsFailed, 0},
         {"not JSON", "abcd{\"songs\":", kKeywordsFailed, 0},
@@ -124,7 +133,9 @@ TEST_F(SongListManagerTest, KeywordAnswersAreCheckedBeforeTheyAreRead) {
 }
 
 TEST_F(SongListManagerTest, KeywordsAreFetchedOnce) {
-    server.reply("/piano/band_db/word_list_ex.php", 200, "0000" R"({"songs":[["piano",3]]})");
+    server.reply("/piano/band_db/word_list_ex.php", 200,
+                 "0000"
+                 R"({"songs":[["piano",3]]})");
     SongListManager* pages = keep(SongListManager::create());
     SongSearchKeyWordList* words = pages->getSongSearchKeyWordList();
     EXPECT_EQ(pages->getSongSearchKeyWordList(), words);
@@ -137,7 +148,8 @@ TEST_F(SongListManagerTest, KeywordsAreFetchedOnce) {
     EXPECT_EQ(words->keywords.at(0)->word, "piano");
     EXPECT_EQ(words->keywords.at(0)->number, 3);
     EXPECT_EQ(words->downloadKeyWordList(), 1);
-    EXPECT_EQ(server.requests().at(0).target, "/piano/band_db/word_list_ex.php?listStyle=0&jsonFormat=1&language=cn");
+    EXPECT_EQ(server.requests().at(0).target,
+              "/piano/band_db/word_list_ex.php?listStyle=0&jsonFormat=1&language=cn");
 
     words->reset();
     EXPECT_FALSE(words->isReady());

@@ -14,11 +14,12 @@ using Events = std::vector<std::pair<int, int>>;
 
 // A server page: `count` songs in all, `limit` per page, `songs` of them here from index `first`.
 std::string serverPage(int count, int limit, int songs, int first = 0) {
-    nlohmann::json page = {{"status", 0}, {"count", count}, {"startPage", 0}, {"listStyle", 0}, {"limitNum", limit}};
+    nlohmann::json page = {
+        {"status", 0}, {"count", count}, {"startPage", 0}, {"listStyle", 0}, {"limitNum", limit}};
     page["songs"] = nlohmann::json::array();
     for (int i = first; i < first + songs; ++i)
-        page["songs"].push_back({"songs/s" + std::to_string(i) + ".mid", "Song " + std::to_string(i), "Artist", 3,
-                                 0, 0, 10, 24, 0, ""});
+        page["songs"].push_back({"songs/s" + std::to_string(i) + ".mid", "Song " + std::to_string(i),
+                                 "Artist", 3, 0, 0, 10, 24, 0, ""});
     return page.dump();
 }
 
@@ -26,7 +27,8 @@ std::string serverPage(int count, int limit, int songs, int first = 0) {
 std::string playList(const std::string& name, int count) {
     nlohmann::json list = {{"name", name}, {"folder", "f/"}, {"list", nlohmann::json::array()}};
     for (int i = 0; i < count; ++i)
-        list["list"].push_back({{"title", "T" + std::to_string(i)}, {"path", "s" + std::to_string(i) + ".mid"}});
+        list["list"].push_back(
+            {{"title", "T" + std::to_string(i)}, {"path", "s" + std::to_string(i) + ".mid"}});
     return list.dump();
 }
 
@@ -50,8 +52,9 @@ TEST_F(SongListTest, ServerPagesAreParsedFromTheirFirstBrace) {
         {"first of three pages", serverPage(45, 20, 20), kSongListLoaded, kListMore, 20, 20},
         {"no page size", serverPage(3, 0, 3), kSongListLoaded, kListFinished, 20, 3},
         {"text before the brace", "4\r\nxx" + serverPage(2, 2, 2), kSongListLoaded, kListFinished, 2, 2},
-        {"short element skipped", R"({"count":1,"limitNum":1,"songs":[["a","b","c",1,0],["d","e","f",1,0,0]]})",
-         kSongListLoaded, kListFinished, 1, 1},
+        {"short element skipped",
+         R"({"count":1,"limitNum":1,"songs":[["a","b","c",1,0],["d","e","f",1,0,0]]})", kSongListLoaded,
+         kListFinished, 1, 1},
         {"not JSON", "{\"count\":", kSongListFailed, kListIdle, 0, 0},
         {"no brace", "nothing here", kSongListFailed, kListIdle, 0, 0},
         {"empty", "", kSongListFailed, kListIdle, 0, 0},
@@ -192,7 +195,9 @@ TEST_F(SongListTest, PlayListAssetsFollowTheirRules) {
 }
 
 TEST_F(SongListTest, AlbumListAssetsBecomeAlbumEntries) {
-    writeText("albums.pls", "\xEF\xBB\xBF" R"({"list":[
+    writeText("albums.pls",
+              "\xEF\xBB\xBF"
+              R"({"list":[
         {"title":"First","path":"playlist_1.txt","des":"Easy","instrument":131},
         {"title":"Second","path":"playlist_2.txt"}]})");
     SongList* list = keep(SongList::create());
@@ -218,16 +223,46 @@ TEST_F(SongListTest, LocksAndAllowancesFollowTheStageCounter) {
     writeText("playlist_album.txt", playList("playlist_album.txt", 14));
     const int o = kLockOpen, d = kLockDue, l = kLockLocked;
     struct Case {
-        int counter;                               // stage counter
-        int album;                                 // the list's album
+        int counter;                                // stage counter
+        int album;                                  // the list's album
         std::vector<std::pair<int, int>> expected;  // (lock, allowance) of each song
     };
     auto open = [](int n) { return std::vector<std::pair<int, int>>(n, {0, 20}); };
     const std::vector<Case> cases = {
-        {203, 2, {{o, 20}, {o, 20}, {o, 20}, {d, 4}, {l, 4}, {l, 4}, {l, 4}, {l, 4}, {l, 4}, {l, 4}, {l, 4}, {l, 4}, {l, 4}, {l, 4}}},
+        {203,
+         2,
+         {{o, 20},
+          {o, 20},
+          {o, 20},
+          {d, 4},
+          {l, 4},
+          {l, 4},
+          {l, 4},
+          {l, 4},
+          {l, 4},
+          {l, 4},
+          {l, 4},
+          {l, 4},
+          {l, 4},
+          {l, 4}}},
         {203, 1, open(14)},
         {203, 3, std::vector<std::pair<int, int>>(14, {l, 4})},
-        {100, 1, {{d, 8}, {l, 8}, {l, 8}, {l, 7}, {l, 7}, {l, 7}, {l, 6}, {l, 6}, {l, 6}, {l, 5}, {l, 5}, {l, 5}, {l, 4}, {l, 4}}},
+        {100,
+         1,
+         {{d, 8},
+          {l, 8},
+          {l, 8},
+          {l, 7},
+          {l, 7},
+          {l, 7},
+          {l, 6},
+          {l, 6},
+          {l, 6},
+          {l, 5},
+          {l, 5},
+          {l, 5},
+          {l, 4},
+          {l, 4}}},
         {100, 0, open(14)},  // a list without an album, such as a server page
     };
     for (const Case& c : cases) {
@@ -321,7 +356,8 @@ TEST_F(SongListTest, ServerPagesLoadThroughTheManager) {
     server.reply("/piano/band_db/song_list_ex.php", 200, serverPage(30, 20, 20));
     SongListManager* pages = keep(SongListManager::create());
     pages->setListStyle(1);
-    SongList* list = keep(pages->getSongListByPageIndex(0, true));
+    // Uncached: a cached list holding its own manager would keep both alive for ever.
+    SongList* list = keep(pages->getSongListByPageIndex(0, false));
     list->setListUrlManager(pages);
     list->setOnlineSongDelegate(&events);
     EXPECT_EQ(list->downloadSongList(true, false), 0);

@@ -107,8 +107,8 @@ TEST_F(EndToEndTest, ADemoSongPlaysFromStartToCompletionAudibly) {
     for (const PlayerCall& call : calls) {
         if (call.kind == PlayerCall::Coming && call.note.type == MidiEvent::NoteOn) pending.push_back(call.note.time);
         if (call.kind != PlayerCall::Start) continue;
-        auto due = std::find_if(pending.begin(), pending.end(), [&](int t) { return t > call.clock + 24; });
-        for (auto t = pending.begin(); t != due; ++t) EXPECT_GE(*t, call.clock) << "a melody note never played";
+        auto due = std::find_if(pending.begin(), pending.end(), [&](int t) { return t > call.hold + 24; });
+        for (auto t = pending.begin(); t != due; ++t) EXPECT_GE(*t, call.hold) << "a melody note never played";
         pending.erase(pending.begin(), due);
     }
     EXPECT_TRUE(pending.empty());

@@ -35,6 +35,7 @@ struct PlayerCall {
     enum Kind { Start, End, Note, Coming, Event };
     Kind kind;          // which delegate method
     int clock;          // the player's clock during the call
+    int hold;           // the time the clock may not pass (a prepared chord's start)
     int type = 0;       // the event's code
     int a = 0, b = 0;   // the event's arguments
     NoteCopy note = {}; // the note handed over (Note, Coming)
@@ -93,7 +94,7 @@ public:
 
 private:
     PlayerCall& add(PlayerCall::Kind kind) {
-        calls.push_back({kind, player ? player->playTime : 0});
+        calls.push_back({kind, player ? player->playTime : 0, player ? player->getHoldTime() : 0});
         return calls.back();
     }
     void addNote(PlayerCall::Kind kind, const MidiEvent& e) {
