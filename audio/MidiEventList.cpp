@@ -8,6 +8,9 @@ namespace {
 // The time every remaining note is moved to when a prelude is cut.
 constexpr int kNewBaseTime = 2000;
 
+// Notes between two entries of the time index.
+constexpr int kIndexStep = 32;
+
 int openKey(const MidiEvent* event) {
     return event->channel << 8 | event->note;
 }
@@ -32,6 +35,7 @@ int MidiEventList::insertEventSet(MidiEventSet* set) {
 
 void MidiEventList::append(MidiEventSet* set) {
     set->next = nullptr;
+    timeIndexStale = true;
     if (!set->off && !openNotesStale) openNotes[openKey(set->on)].push_back(set);
     MidiEventSet* last = tailHint ? tailHint : head;
     if (!last) {
@@ -64,6 +68,7 @@ void MidiEventList::rebuildOpenNotes() {
 
 void MidiEventList::invalidateHints() {
     tailHint = nullptr;
+    timeIndexStale = true;
     openNotes.clear();
     openNotesStale = true;
 }
@@ -107,7 +112,17 @@ bool MidiEventList::isIncludeMelody() const {
 }
 
 MidiEventSet* MidiEventList::findFirstSetAfterTick(int t) const {
-    MidiEventSet* set = head;
+    // The list is in time order: start from the last indexed note before t.
+    if (timeIndexStale) {
+        timeIndex.clear();
+        int n = 0;
+        for (MidiEventSet* set = head; set; set = set->next, ++n)
+            if (n % kIndexStep == 0) timeIndex.push_back(set);
+        timeIndexStale = false;
+    }
+    auto after = std::partition_point(timeIndex.begin(), timeIndex.end(),
+                                      [t](const MidiEventSet* set) { return set->getTime() < t; });
+    MidiEventSet* set = after == timeIndex.begin() ? head : *(after - 1);
     while (set && set->getTime() < t) set = set->next;
     return set;
 }

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <unordered_map>
+#include <vector>
 
 #include "MidiEventSet.h"
 
@@ -75,6 +76,8 @@ private:
 
     MidiEventSet* head = nullptr;      // first note
     MidiEventSet* tailHint = nullptr;  // at or before the last note; null: start at the head
+    mutable std::vector<MidiEventSet*> timeIndex;  // every kIndexStep-th note, for the time searches
+    mutable bool timeIndexStale = true;            // notes came or went since timeIndex was built
     // Open notes by channel and note, oldest first, so pairing a note-off costs no scan of the list.
     std::unordered_map<int, std::deque<MidiEventSet*>> openNotes;
     bool openNotesStale = false;  // notes were destroyed: rebuild before the next pairing

@@ -23,8 +23,9 @@ void cloneChord(const MidiEventSet* from, int chordTime, MidiEventList& out) {
 
 // Appends clones of the notes of list starting in [from, end).
 void cloneRange(const MidiEventList& list, long from, long end, MidiEventList& out) {
-    for (const MidiEventSet* set = list.getHead(); set && set->getTime() < end; set = set->next) {
-        if (set->getTime() >= from) out.insertEventSet(set->clone());
+    for (const MidiEventSet* set = list.findFirstSetAfterTick(int(from)); set && set->getTime() < end;
+         set = set->next) {
+        out.insertEventSet(set->clone());
     }
 }
 

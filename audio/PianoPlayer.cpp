@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ constexpr int kLoudVelocity = 255;      // velocity of the notes the player hits
 constexpr int kPeerVelocity = 250;      // velocity sent to the duel peer
 constexpr int kBeatCommand = 101;       // duel command carrying the clock at a beat
 constexpr int kMinBeatUnit = 350;       // shorter beat units are stretched past 400 ms
-constexpr int kChordSpanMs = 24;        // notes this close after a chord's first belong to it (as the song's lists)
+constexpr int kChordSpanMs = 24;        // notes this close after a chord's first belong to it
 
 // Beat weights of the General MIDI drum notes 35 to 50.
 constexpr int8_t drumNoteFactors[16] = {100, 100, 10, 50, 1, 50, 25, 0, 25, 0, 25, 0, 25, 25, 0, 25};
@@ -74,7 +75,9 @@ bool readSongFile(const std::string& path, std::vector<uint8_t>& data) {
 }  // namespace
 
 PianoPlayer::PianoPlayer(AppContext* context)
-    : context(context), engine(std::make_unique<TWMidiPlayEngine>()), lyrics(std::make_unique<SongLyrics>()) {}
+    : context(context),
+      engine(std::make_unique<TWMidiPlayEngine>()),
+      lyrics(std::make_unique<SongLyrics>()) {}
 
 PianoPlayer::~PianoPlayer() = default;
 
@@ -188,7 +191,8 @@ void PianoPlayer::setAutoPlay(int mode) {
 
 int PianoPlayer::seekToTime(long ms) {
     if (songLength <= 0) return 0;
-    int to = int(std::clamp(ms, 0L, long(songLength)));
+    // Far past any song yet clear of overflow in the clock's sums.
+    int to = int(std::clamp(ms, 0L, long(std::numeric_limits<int>::max() / 2)));
     dropPreparedChord();
     playTime = comingCursor = holdTime = to;
     beatClock = to;
@@ -574,7 +578,8 @@ void PianoPlayer::playNote(int note, int instrument, int velocity, int durationM
     if (delegate) delegate->playNoteNotify(&on);
     sendEvent(PlayerEventNote, note);
     if (!AppContext::isSoundBank(instrument)) {
-        engine->playMidiNote(note, velocity, durationMs, instrument, instrument == kDrumKit ? kDrumChannel : 0);
+        engine->playMidiNote(note, velocity, durationMs, instrument,
+                             instrument == kDrumKit ? kDrumChannel : 0);
         return;
     }
     long duration = durationMs;

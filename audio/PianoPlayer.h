@@ -18,14 +18,14 @@ class TWMidiPlayEngine;
 
 // The player's mode, set by setAutoPlay.
 enum PlayMode : int {
-    PlayModeWait = 1,         // waits for the player at each chord holding melody
-    PlayModeNonStop = 2,      // every chord plays by itself when due
-    PlayModeDemo = 4,         // demonstration
-    PlayModeDemoSilent = 5,   // demonstration with the melody rendered silent
-    PlayModePreview = 6,      // demonstration that ends previewLength after the first melody note
-    PlayModeFree = 7,         // free play: the clock runs free, no song chords
-    PlayModePlayback = 8,     // playback of a song or recording
-    PlayModeRecording = 9,    // recording
+    PlayModeWait = 1,        // waits for the player at each chord holding melody
+    PlayModeNonStop = 2,     // every chord plays by itself when due
+    PlayModeDemo = 4,        // demonstration
+    PlayModeDemoSilent = 5,  // demonstration with the melody rendered silent
+    PlayModePreview = 6,     // demonstration that ends previewLength after the first melody note
+    PlayModeFree = 7,        // free play: the clock runs free, no song chords
+    PlayModePlayback = 8,    // playback of a song or recording
+    PlayModeRecording = 9,   // recording
 };
 
 class PianoPlayer : public stage::Node {
@@ -57,7 +57,8 @@ public:
     void onEnter() override;
 
     // --- loading and play control ---------------------------------------------------
-    // Loads a song (a null path with keepFileLengths reuses the loaded one); 0 when it cannot be read or parsed.
+    // Loads a song (a null path with keepFileLengths reuses the loaded one); 0 when it cannot be read or
+    // parsed.
     int loadMusic(const char* path, bool keepFileLengths, long tag, int melodyCode, bool skipPrelude);
     // Starts the clock, from the start unless resuming.
     void startPlay(bool resume);
@@ -153,6 +154,9 @@ public:
     bool isChordPrepared() const { return preparedChord != nullptr; }
     // Start of the chord played last.
     int getLastChordTime() const { return lastChordTime; }
+    // The melody's lowest and highest note (200 and 0 without melody).
+    int getMinMelodyNote() const { return minMelodyNote; }
+    int getMaxMelodyNote() const { return maxMelodyNote; }
     // The tag given to the last load (0 when it reused the song).
     long getSongTag() const { return songTag; }
     // True when a note was recorded since the reset.
@@ -218,41 +222,41 @@ private:
     // The parser, made when first needed.
     MidiParserEx& ensureParser();
 
-    bool tapped = false;                         // the prepared chord is being played by a tap
-    double beatClock = 0;                        // start of the current beat, ms
-    int defaultHalfBeat = 300;                   // beat unit when the song gives none
-    int holdTime = 0;                            // the clock may not pass this (the prepared chord's start)
-    int swipeMark = 0;                           // clock of the last swipeAct
-    int completed = 0;                           // the song has completed
-    int minMelodyNote = 200, maxMelodyNote = 0;  // the melody's note range
-    int previewLength = 35000;                   // ms of PlayMode 6 after the first melody note
-    AppContext* context;                         // not owned
-    std::unique_ptr<TWMidiPlayEngine> engine;    // the sound engine
-    std::unique_ptr<MidiParserEx> parser;        // made by the first load
-    int melodyChannel = 0;                       // the last load's melody channel
-    int secondMelodyChannel = -1;                // its second melody channel, -1 for none
-    std::unique_ptr<SongLyrics> lyrics;          // the song's lyrics
-    int lyricIndex = 0;                          // next lyric character to hand out
-    int lastRecordedTime = 0;                    // clock of the last recorded note
-    int preparedCount = 0;                       // chords prepared since the reset
-    int lastChordTime = 0;                       // start of the chord played last
-    int lastProgressTime = 0;                    // clock of the last progress event
-    int chordCursor = 0;                         // the next chord is looked for from here
-    bool paused = false;                         // the clock stands still
-    int lastComingTime = 0;                      // clock of the last announcement pass
-    int comingCursor = 0;                        // notes before this have been announced
-    int announcedCount = 0;                      // note sets announced since the reset
-    int leadTime = 3000;                         // ms notes are announced ahead
-    int freeClock = 0;                           // the clock without holding, at most playTime + 2500
-    int judgedCount = 0;                         // chords holding melody judged since the reset
-    int scoreSum = 0;                            // sum of their scores
-    long songTag = 0;                            // the tag of the last load, opaque to the player
-    bool lastNotePlayed = false;                 // no chord is left to prepare
+    bool tapped = false;                           // the prepared chord is being played by a tap
+    double beatClock = 0;                          // start of the current beat, ms
+    int defaultHalfBeat = 300;                     // beat unit when the song gives none
+    int holdTime = 0;                              // the clock may not pass this (the prepared chord's start)
+    int swipeMark = 0;                             // clock of the last swipeAct
+    int completed = 0;                             // the song has completed
+    int minMelodyNote = 200, maxMelodyNote = 0;    // the melody's note range
+    int previewLength = 35000;                     // ms of PlayMode 6 after the first melody note
+    AppContext* context;                           // not owned
+    std::unique_ptr<TWMidiPlayEngine> engine;      // the sound engine
+    std::unique_ptr<MidiParserEx> parser;          // made by the first load
+    int melodyChannel = 0;                         // the last load's melody channel
+    int secondMelodyChannel = -1;                  // its second melody channel, -1 for none
+    std::unique_ptr<SongLyrics> lyrics;            // the song's lyrics
+    int lyricIndex = 0;                            // next lyric character to hand out
+    int lastRecordedTime = 0;                      // clock of the last recorded note
+    int preparedCount = 0;                         // chords prepared since the reset
+    int lastChordTime = 0;                         // start of the chord played last
+    int lastProgressTime = 0;                      // clock of the last progress event
+    int chordCursor = 0;                           // the next chord is looked for from here
+    bool paused = false;                           // the clock stands still
+    int lastComingTime = 0;                        // clock of the last announcement pass
+    int comingCursor = 0;                          // notes before this have been announced
+    int announcedCount = 0;                        // note sets announced since the reset
+    int leadTime = 3000;                           // ms notes are announced ahead
+    int freeClock = 0;                             // the clock without holding, at most playTime + 2500
+    int judgedCount = 0;                           // chords holding melody judged since the reset
+    int scoreSum = 0;                              // sum of their scores
+    long songTag = 0;                              // the tag of the last load, opaque to the player
+    bool lastNotePlayed = false;                   // no chord is left to prepare
     std::unique_ptr<MidiEventList> preparedChord;  // the chord staged and not yet played, or null
     int preparedStart = 0;                         // its earliest note start
-    std::array<bool, kChannelSlots> channelMute{};  // per-channel mute flags
-    int lastRecordedMelodyTime = 0;                 // start of the last recorded note
-    int lastMelodyCount = 0;                        // melody notes of the chord played last
+    std::array<bool, kChannelSlots> channelMute{};       // per-channel mute flags
+    int lastRecordedMelodyTime = 0;                      // start of the last recorded note
+    int lastMelodyCount = 0;                             // melody notes of the chord played last
     std::array<int, kMaxMelodyNotes> lastMelodyNotes{};  // their notes
     MyGameCenter* gameCenter = nullptr;                  // the duel bridge, taken at each load
     bool alignToServer = false;                          // duel clock alignment is on

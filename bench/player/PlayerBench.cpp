@@ -112,8 +112,8 @@ int main() {
     }
     std::printf("%zu ticks, %ld chords, %ld notes announced, %ld notes sounded\n", count, counts.chords,
                 counts.coming, counts.notes);
-    std::printf("player tick: worst %.3f ms (goal under %.1f), 99.9%% %.3f ms, mean %.4f ms\n", worst, kGoalMs,
-                p999, mean);
+    std::printf("player tick: worst %.3f ms (goal under %.1f), 99.9%% %.3f ms, mean %.4f ms\n", worst,
+                kGoalMs, p999, mean);
     player->release();
     AppContext::releaseSharedContext();
     activity::Activity::setShared(nullptr);

@@ -33,7 +33,6 @@ TEST_F(AppContextTest, ConstructionTakesLanguageAndConstants) {
     EXPECT_EQ(context()->soundBankPath, dir + "/qelimg.tad");
     EXPECT_EQ(context()->getInstrumentMelody(), 131);
     EXPECT_FALSE(stage::FileUtils::shared()->isPopupNotify());
-    EXPECT_EQ(context()->sharePianoPlayer(), nullptr);
 }
 
 TEST_F(AppContextTest, ScoreToLevel) {

@@ -11,14 +11,14 @@ namespace {
 using namespace playertest;
 
 constexpr int kRate = 44100;
-constexpr int kBlockFrames = 256;   // frames the mixer renders at a time
+constexpr int kBlockFrames = 256;         // frames the mixer renders at a time
 constexpr int kFrameFrames = kRate / 60;  // frames mixed per engine frame
-constexpr float kAudible = 1e-3f;   // peak that counts as sound
+constexpr float kAudible = 1e-3f;         // peak that counts as sound
 
 // The log, with the mixed frame count at each chord start.
 class MixingLog : public PlayerLog {
 public:
-    long mixed = 0;                // frames mixed so far
+    long mixed = 0;                 // frames mixed so far
     std::vector<long> chordFrames;  // mixed at each chord start
 
     void playNoteStart() override {
@@ -61,7 +61,8 @@ protected:
 
     float peakBetween(long from, long to) const {
         float p = 0;
-        for (long i = std::max(0L, from); i < std::min(to, long(peaks.size())); ++i) p = std::max(p, peaks[size_t(i)]);
+        for (long i = std::max(0L, from); i < std::min(to, long(peaks.size())); ++i)
+            p = std::max(p, peaks[size_t(i)]);
         return p;
     }
 };
@@ -82,7 +83,8 @@ TEST_F(EndToEndTest, ADemoSongPlaysFromStartToCompletionAudibly) {
     stage::Director::shared()->runWithScene(scene);
     player->setAutoPlay(PlayModeDemo);
     player->startPlay(false);
-    // The clock gives up the rest of a frame at every chord, so the song takes a little longer than its length.
+    // The clock gives up the rest of a frame at every chord, so the song takes a little longer than its
+    // length.
     long limit = long(player->songLength) * 2 * 60 / 1000;
     for (long i = 0; i < limit && mixing.events(PlayerEventComplete).empty(); ++i) frame();
 
@@ -105,10 +107,12 @@ TEST_F(EndToEndTest, ADemoSongPlaysFromStartToCompletionAudibly) {
     EXPECT_TRUE(std::is_sorted(announced.begin(), announced.end()));
     std::vector<int> pending;  // announced, not yet played
     for (const PlayerCall& call : calls) {
-        if (call.kind == PlayerCall::Coming && call.note.type == MidiEvent::NoteOn) pending.push_back(call.note.time);
+        if (call.kind == PlayerCall::Coming && call.note.type == MidiEvent::NoteOn)
+            pending.push_back(call.note.time);
         if (call.kind != PlayerCall::Start) continue;
         auto due = std::find_if(pending.begin(), pending.end(), [&](int t) { return t > call.hold + 24; });
-        for (auto t = pending.begin(); t != due; ++t) EXPECT_GE(*t, call.hold) << "a melody note never played";
+        for (auto t = pending.begin(); t != due; ++t)
+            EXPECT_GE(*t, call.hold) << "a melody note never played";
         pending.erase(pending.begin(), due);
     }
     EXPECT_TRUE(pending.empty());

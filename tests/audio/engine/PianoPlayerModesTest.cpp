@@ -109,7 +109,8 @@ TEST_F(ModesTest, BeatsComeEveryBeatUnitOfTheSong) {
         tickUntil(3000);
         std::vector<int> beats, expected;
         for (const PlayerCall& call : log.calls) {
-            if (call.kind == PlayerCall::Coming && call.note.type == MidiEvent::Beat) beats.push_back(call.note.time);
+            if (call.kind == PlayerCall::Coming && call.note.type == MidiEvent::Beat)
+                beats.push_back(call.note.time);
         }
         for (int k = 1; k * c.unit <= 3000; ++k) expected.push_back(k * c.unit + 8 * c.unit);
         EXPECT_EQ(beats, expected);

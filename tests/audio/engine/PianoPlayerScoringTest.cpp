@@ -11,12 +11,12 @@ using Pairs = std::vector<std::pair<int, int>>;
 TEST_F(PlayerTest, TapsAreJudgedByTheirDistanceFromTheChord) {
     struct Case {
         const char* name;
-        int tapAt;      // ms at the tap: before 1000 the clock still runs, after it the chord holds it
-        int result;     // playNextNote's answer
-        int event;      // the judging event: 10 score, 1 early, 2 late, 0 none
-        int average;    // the completion's average score
-        int judged;     // chords judged
-        int clock;      // playTime after the tap
+        int tapAt;    // ms at the tap: before 1000 the clock still runs, after it the chord holds it
+        int result;   // playNextNote's answer
+        int event;    // the judging event: 10 score, 1 early, 2 late, 0 none
+        int average;  // the completion's average score
+        int judged;   // chords judged
+        int clock;    // playTime after the tap
     } cases[] = {
         {"100 ms early", 900, 78, PlayerEventHitScore, 78, 1, 1000},
         {"on time", 1000, 100, PlayerEventHitScore, 100, 1, 1000},
@@ -77,7 +77,9 @@ TEST_F(PlayerTest, ChordsCarryBeatsByTheirSizeAndDrums) {
          {{60, 1, 0}, {48, 0, 1}, {52, 0, 1}, {55, 0, 1}, {36, 0, 9}},
          {{0, 0}, {1, 0}}},
         {"three notes with a snare", {{48, 0, 1}, {52, 0, 1}, {38, 0, 9}}, {{0, 1}}},
-        {"five notes before the melody", {{48, 0, 1}, {52, 0, 1}, {55, 0, 1}, {59, 0, 1}, {62, 0, 1}}, {{0, 1}}},
+        {"five notes before the melody",
+         {{48, 0, 1}, {52, 0, 1}, {55, 0, 1}, {59, 0, 1}, {62, 0, 1}},
+         {{0, 1}}},
         {"two notes without drums", {{48, 0, 1}, {52, 0, 1}}, {}},
         {"a light drum alone", {{37, 0, 9}}, {{0, 0}}},
     };

@@ -13,11 +13,11 @@ TEST_F(PlayerTest, TheClockStepsByModeAndFrame) {
         int frames;
         int clock;  // expected playTime
     } cases[] = {
-        {PlayModeFree, 15, 10, 150},                // a 15 ms frame adds 15 ms
-        {PlayModeFree, 1000.0f / 60, 60, 960},      // a 16.7 ms frame adds 16 ms
-        {PlayModeNonStop, 15, 400, 3000},           // held at the lead time when no chord comes
-        {PlayModeDemo, 1000.0f / 60, 400, 3000},    // the same in a demonstration
-        {PlayModeRecording, 15, 400, 2000},         // 2 s past the last (no) recorded note
+        {PlayModeFree, 15, 10, 150},              // a 15 ms frame adds 15 ms
+        {PlayModeFree, 1000.0f / 60, 60, 960},    // a 16.7 ms frame adds 16 ms
+        {PlayModeNonStop, 15, 400, 3000},         // held at the lead time when no chord comes
+        {PlayModeDemo, 1000.0f / 60, 400, 3000},  // the same in a demonstration
+        {PlayModeRecording, 15, 400, 2000},       // 2 s past the last (no) recorded note
     };
     melodySong({});
     for (const Case& c : cases) {
@@ -26,6 +26,16 @@ TEST_F(PlayerTest, TheClockStepsByModeAndFrame) {
         tick(c.frameMs, c.frames);
         EXPECT_EQ(player->playTime, c.clock);
     }
+}
+
+TEST_F(PlayerTest, ChordsPlayingByThemselvesCostTheClockNoTick) {
+    std::vector<int> times;
+    for (int t = 100; t <= 2000; t += 100) times.push_back(t);
+    melodySong(times, 50);
+    start(PlayModeDemo);
+    tick(10, 150);
+    EXPECT_EQ(player->playTime, 1500);
+    EXPECT_EQ(log.chordClocks().size(), 15u);
 }
 
 TEST_F(PlayerTest, PausingStandsTheClockStill) {
@@ -78,9 +88,9 @@ TEST_F(PlayerTest, AnnouncementsCoverTheLeadTimeEvery200Ms) {
         int ticks;                // 100 ms ticks since the start
         std::vector<int> coming;  // every note announced so far
     } cases[] = {
-        {1, {0, 2999, 3099}},               // the first pass covers [0, 3100)
-        {4, {0, 2999, 3099}},               // 400 ms: not yet more than 200 ms after 200
-        {5, {0, 2999, 3099, 3100, 3499}},   // 500 ms: [3100, 3500)
+        {1, {0, 2999, 3099}},              // the first pass covers [0, 3100)
+        {4, {0, 2999, 3099}},              // 400 ms: not yet more than 200 ms after 200
+        {5, {0, 2999, 3099, 3100, 3499}},  // 500 ms: [3100, 3500)
     };
     int done = 0;
     for (const Case& c : cases) {

@@ -33,12 +33,12 @@ struct NoteCopy {
 // One delegate call as the log keeps it.
 struct PlayerCall {
     enum Kind { Start, End, Note, Coming, Event };
-    Kind kind;          // which delegate method
-    int clock;          // the player's clock during the call
-    int hold;           // the time the clock may not pass (a prepared chord's start)
-    int type = 0;       // the event's code
-    int a = 0, b = 0;   // the event's arguments
-    NoteCopy note = {}; // the note handed over (Note, Coming)
+    Kind kind;           // which delegate method
+    int clock;           // the player's clock during the call
+    int hold;            // the time the clock may not pass (a prepared chord's start)
+    int type = 0;        // the event's code
+    int a = 0, b = 0;    // the event's arguments
+    NoteCopy note = {};  // the note handed over (Note, Coming)
 };
 
 // Logs every call with the player's clock.
@@ -98,9 +98,8 @@ private:
         return calls.back();
     }
     void addNote(PlayerCall::Kind kind, const MidiEvent& e) {
-        add(kind).note = {e.type,    e.time,     e.note,       e.velocity,
-                          e.channel, e.role,     e.program,    e.duration,
-                          e.drumWeight, e.lyricWord ? e.lyricWord : ""};
+        add(kind).note = {e.type, e.time,    e.note,     e.velocity,   e.channel,
+                          e.role, e.program, e.duration, e.drumWeight, e.lyricWord ? e.lyricWord : ""};
     }
 };
 
@@ -118,14 +117,16 @@ inline miditest::Bytes songFile(const std::vector<FileNote>& notes) {
     using miditest::At;
     std::vector<int> channels;
     for (const FileNote& n : notes)
-        if (std::find(channels.begin(), channels.end(), n.channel) == channels.end()) channels.push_back(n.channel);
+        if (std::find(channels.begin(), channels.end(), n.channel) == channels.end())
+            channels.push_back(n.channel);
     std::sort(channels.begin(), channels.end());
     tonwell::MIDIMultiTrack song(int(channels.size()) + 1);
     song.SetClksPerBeat(500);
     song.GetTrack(0)->PutEvent(At(0, miditest::Tempo(500000)));
     for (const FileNote& n : notes) {
         int track = int(std::find(channels.begin(), channels.end(), n.channel) - channels.begin()) + 1;
-        song.GetTrack(track)->PutEvent(At(tonwell::MIDIClockTime(n.time), miditest::NoteOn(n.channel, n.note, 100)));
+        song.GetTrack(track)->PutEvent(
+            At(tonwell::MIDIClockTime(n.time), miditest::NoteOn(n.channel, n.note, 100)));
         song.GetTrack(track)->PutEvent(
             At(tonwell::MIDIClockTime(n.time + n.length), miditest::NoteOff(n.channel, n.note, 0)));
     }
@@ -190,7 +191,8 @@ protected:
     void beginSong() { ASSERT_EQ(player->loadMusic(nullptr, false, 0, 0, false), 1); }
 
     // A note with its note-off; role 1 is the melody.
-    void addNote(int time, int note, int length, int role = NoteRoleMelody, int channel = 0, int velocity = 50) {
+    void addNote(int time, int note, int length, int role = NoteRoleMelody, int channel = 0,
+                 int velocity = 50) {
         MidiEventMan& song = player->getParser()->getEventMan();
         for (int type : {MidiEvent::NoteOn, MidiEvent::NoteOff}) {
             auto* event = new MidiEvent(type);
