@@ -8,7 +8,6 @@
 #include "SceneManager.h"
 #include "activity/Activity.h"
 #include "stage/Director.h"
-#include "stage/GLState.h"
 #include "stage/GLView.h"
 #include "stage/NotificationCenter.h"
 #include "stage/NullGLView.h"
@@ -35,8 +34,8 @@ void launch(int width, int height) {
 
 // A new GL context replaced the lost one: only the GL resources are rebuilt.
 void reloadGL() {
+    // Also forgets the GL state cache and reloads the default programs.
     stage::Director::shared()->getRenderer()->reloadAfterContextLoss();
-    stage::GLState::invalidate();
     stage::TextureCache::shared()->reloadAllTextures();
     stage::NotificationCenter::shared()->postNotification("event_come_to_foreground");
 }

@@ -139,6 +139,17 @@ void MyHttpClient::send(stage::HttpRequest* request, std::function<void()> settl
     stage::HttpClient::shared()->send(request);
 }
 
+stage::HttpRequest* MyHttpClient::newLightLineRequest(const std::string& url) {
+    // No light request starts while one of this line is out, and the points count as stale.
+    lastLightRequestTime = now();
+    lightsReceived = false;
+    requestInFlight = true;
+    stage::HttpRequest* request = stage::HttpRequest::create();
+    request->setUrl(url);
+    request->setTag(kLightTag);
+    return request;
+}
+
 int MyHttpClient::retrieveLightInfo(bool onceOnly) {
     if (!MyExtAPIs::isNetworkAvailable()) return 0;
     if ((onceOnly && !firstLightRequest) || requestInFlight) return 0;
@@ -153,12 +164,7 @@ int MyHttpClient::retrieveLightInfo(bool onceOnly) {
         return 0;
     }
     firstLightRequest = false;
-    lastLightRequestTime = now();
-    lightsReceived = false;
-    requestInFlight = true;
-    stage::HttpRequest* request = stage::HttpRequest::create();
-    request->setUrl(url);
-    request->setTag(kLightTag);
+    stage::HttpRequest* request = newLightLineRequest(url);
     send(
         request, [this] { requestInFlight = false; }, kHttpLightsFailed, &MyHttpClient::parseLightInfo);
     return 1;
@@ -221,13 +227,8 @@ int MyHttpClient::sendMyScoreAndGetRanking(int score) {
         return 0;
     }
     rankingBusy = true;
-    // The next light request fetches the points again; none starts while this one is out.
-    lastLightRequestTime = now();
-    lightsReceived = false;
-    requestInFlight = true;
-    stage::HttpRequest* request = stage::HttpRequest::create();
-    request->setUrl(url);
-    request->setTag(kLightTag);
+    // The next light request fetches the points again.
+    stage::HttpRequest* request = newLightLineRequest(url);
     send(
         request,
         [this] {

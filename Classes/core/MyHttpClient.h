@@ -81,6 +81,8 @@ private:
     // Sends `request`; its answer runs `settle`, then reports `failCode` for a failed transfer or
     // hands the body to `parse`. The client stays alive until then.
     void send(stage::HttpRequest* request, std::function<void()> settle, int failCode, Parser parse);
+    // A GET of the light-point and ranking line, marked as out.
+    stage::HttpRequest* newLightLineRequest(const std::string& url);
     // The ranking server's address of `page` for the current language.
     static std::string rankingAddress(const char* page);
 

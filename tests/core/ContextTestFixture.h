@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppContext.h"
+#include "FreshAppTest.h"
 #include "SceneManager.h"
 #include "activity/FakeActivity.h"
 #include "stage/Director.h"
@@ -16,34 +17,8 @@
 #include "stage/NullGLView.h"
 #include "stage/UserDefault.h"
 
-class ContextTest : public ::testing::Test {
+class ContextTest : public FreshAppTest {
 protected:
-    std::string dir;              // the test's writable and asset directory, ending in "/"
-    activity::FakeActivity host;  // answers the program's platform questions
-    stage::NullGLView view;       // the director's view: no GL, 480 x 800
-
-    void SetUp() override {
-        char pattern[] = "/tmp/melvarin-core-XXXXXX";
-        dir = std::string(mkdtemp(pattern)) + "/";
-        stage::FileUtils::shared()->setWritablePath(dir);
-        stage::FileUtils::shared()->setSearchPaths({dir});
-        activity::Activity::setShared(&host);
-        stage::UserDefault::purgeSharedUserDefault();
-        AppContext::releaseSharedContext();
-        stage::Director::shared()->reset();
-        stage::Director::shared()->setOpenGLView(&view);
-    }
-
-    void TearDown() override {
-        SceneManager::setLaunchSceneFactory(nullptr);
-        stage::Director::shared()->reset();
-        AppContext::releaseSharedContext();
-        stage::UserDefault::purgeSharedUserDefault();
-        activity::Activity::setShared(nullptr);
-        std::error_code error;
-        std::filesystem::remove_all(dir, error);
-    }
-
     // Writes a text file into the test directory.
     void writeText(const std::string& name, const std::string& text) {
         std::filesystem::create_directories(std::filesystem::path(dir + name).parent_path());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppContext.h"
+#include "FreshAppTest.h"
 #include "MidiParserEx.h"
 #include "MidiTestSupport.h"
 #include "PianoPlayer.h"
@@ -142,25 +143,14 @@ enum class Sound {
 };
 
 // A fresh writable and asset directory, context and director for every test, and one player.
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public FreshAppTest {
 protected:
-    std::string dir;              // writable and asset directory, ending in "/"
-    activity::FakeActivity host;  // the platform
-    stage::NullGLView view;       // the director's view
     AppContext* context = nullptr;
     PianoPlayer* player = nullptr;  // one reference held by the test
     PlayerLog log;
 
     void SetUp() override {
-        char pattern[] = "/tmp/melvarin-player-XXXXXX";
-        dir = std::string(mkdtemp(pattern)) + "/";
-        stage::FileUtils::shared()->setWritablePath(dir);
-        stage::FileUtils::shared()->setSearchPaths({dir});
-        activity::Activity::setShared(&host);
-        stage::UserDefault::purgeSharedUserDefault();
-        AppContext::releaseSharedContext();
-        stage::Director::shared()->reset();
-        stage::Director::shared()->setOpenGLView(&view);
+        FreshAppTest::SetUp();
         setenv("MELVARIN_AUDIO", "offline", 1);
         context = AppContext::sharedContext();
         makePlayer(Sound::Refused);
@@ -168,12 +158,8 @@ protected:
 
     void TearDown() override {
         if (player) player->release();
-        stage::Director::shared()->reset();
-        AppContext::releaseSharedContext();
-        stage::UserDefault::purgeSharedUserDefault();
-        activity::Activity::setShared(nullptr);
-        std::error_code error;
-        std::filesystem::remove_all(dir, error);
+        player = nullptr;
+        FreshAppTest::TearDown();
     }
 
     // Replaces the player by one that sounds as asked, logging to log.

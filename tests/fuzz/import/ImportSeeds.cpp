@@ -9,6 +9,7 @@
 #include "MidiEventMan.h"
 #include "MidiTestSupport.h"
 #include "RecordingWriter.h"
+#include "SeedWriter.h"
 
 using namespace tonwell;
 using miditest::At;
@@ -105,28 +106,16 @@ Bytes Text(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path dir(argv[1]);
-    std::filesystem::create_directories(dir);
-    const std::vector<std::pair<const char*, Bytes>> seeds = {
-        {"melody.mid", Melody()},
-        {"drums.mid", Drums()},
-        {"tracks.mid", Tracks()},
-        {"tempo_zero.mid", TempoZero()},
-        {"recording.mid", Recording()},
-        {"lyrics.txt", Text("\xEF\xBB\xBF春眠 不觉晓\n+处处-闻啼鸟\r\n\xE3\x80\x80la \xF0\x9F\x8E\xB5")},
-        {"cut.txt", Text("do re mi \xE4\xB8")},
-    };
-    for (const auto& [name, bytes] : seeds) {
-        if (bytes.empty()) {
-            std::fprintf(stderr, "seed %s is empty\n", name);
-            return 1;
-        }
-        std::ofstream(dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    return 0;
+    return fuzzseeds::writeSeeds(
+        argc, argv,
+        {
+            {"melody.mid", Melody()},
+            {"drums.mid", Drums()},
+            {"tracks.mid", Tracks()},
+            {"tempo_zero.mid", TempoZero()},
+            {"recording.mid", Recording()},
+            {"lyrics.txt", Text("\xEF\xBB\xBF春眠 不觉晓\n+处处-闻啼鸟\r\n\xE3\x80\x80la \xF0\x9F\x8E\xB5")},
+            {"cut.txt", Text("do re mi \xE4\xB8")},
+        },
+        [](const Bytes&) { return true; });
 }

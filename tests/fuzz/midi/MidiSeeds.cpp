@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MidiTestSupport.h"
+#include "SeedWriter.h"
 
 using namespace tonwell;
 
@@ -138,32 +139,21 @@ Bytes HandMade() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path dir(argv[1]);
-    std::filesystem::create_directories(dir);
-    const std::vector<std::pair<const char*, Bytes>> seeds = {
-        {"one_note", OneNote()},
-        {"every_kind", EveryKind()},
-        {"drums", Drums()},
-        {"six_eight", Signature(480, 6, 3, 400000)},
-        {"tiny_division", Signature(1, 4, 7, 100)},
-        {"power_nine", Signature(96, 4, 9, 0)},
-        {"recording", Recording()},
-        {"long_text", LongText()},
-        {"empty_tracks", EmptyTracks()},
-        {"hand_made", HandMade()},
-    };
-    for (const auto& [name, bytes] : seeds) {
-        MIDIMultiTrack check;
-        if (bytes.empty() || !miditest::Read(bytes, &check).ok) {  // seeds must be whole files
-            std::fprintf(stderr, "seed %s is not a valid file\n", name);
-            return 1;
-        }
-        std::ofstream(dir / (std::string(name) + ".mid"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    return 0;
+    return fuzzseeds::writeSeeds(argc, argv,
+                                 {
+                                     {"one_note.mid", OneNote()},
+                                     {"every_kind.mid", EveryKind()},
+                                     {"drums.mid", Drums()},
+                                     {"six_eight.mid", Signature(480, 6, 3, 400000)},
+                                     {"tiny_division.mid", Signature(1, 4, 7, 100)},
+                                     {"power_nine.mid", Signature(96, 4, 9, 0)},
+                                     {"recording.mid", Recording()},
+                                     {"long_text.mid", LongText()},
+                                     {"empty_tracks.mid", EmptyTracks()},
+                                     {"hand_made.mid", HandMade()},
+                                 },
+                                 [](const Bytes& bytes) {  // seeds must be whole files
+                                     MIDIMultiTrack check;
+                                     return miditest::Read(bytes, &check).ok;
+                                 });
 }
