@@ -7,6 +7,7 @@
 #include "GameApplication.h"
 #include "SceneManager.h"
 #include "activity/Activity.h"
+#include "dev/DeveloperScenes.h"
 #include "stage/Director.h"
 #include "stage/GLView.h"
 #include "stage/NotificationCenter.h"
@@ -62,4 +63,15 @@ void melvarinSetLaunchScene(std::function<stage::Scene*()> factory) {
 
 void melvarinOpenMidi(const std::string& path) {
     AppContext::sharedContext()->openMidiFile(path.c_str());
+}
+
+bool melvarinOpenDeveloperScene(const std::string& spec, std::string& error) {
+    stage::Scene* scene = createDeveloperScene(spec, error);
+    if (!scene) return false;
+    SceneManager::showScene(scene, 0);
+    return true;
+}
+
+bool melvarinCheckDeveloperScene(const std::string& spec, std::string& error) {
+    return isDeveloperScene(spec, error);
 }

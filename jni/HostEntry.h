@@ -21,5 +21,10 @@ void melvarinHostStart(stage::GLView* view, activity::Activity* activity);
 void melvarinSurfaceCreated(int width, int height);
 // Sets the scene the launch shows until the game's start menu exists (null: the plain one).
 void melvarinSetLaunchScene(std::function<stage::Scene*()> factory);
+// Replaces the running scene with the developer scene `spec` names ("name[:args]"); false with a
+// message in `error` when there is none or its arguments are bad.
+bool melvarinOpenDeveloperScene(const std::string& spec, std::string& error);
+// Whether `spec` names a developer scene (checked before the app starts); else false with a message.
+bool melvarinCheckDeveloperScene(const std::string& spec, std::string& error);
 // A MIDI file handed in from outside (drag-and-drop, --midi), as the Java side's browser answers.
 void melvarinOpenMidi(const std::string& path);

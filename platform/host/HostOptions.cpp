@@ -33,6 +33,7 @@ const char* hostUsage() {
            "  --writable DIR     directory for settings and other written files\n"
            "  --lang CODE        language: en, chs or cht (default: the locale's)\n"
            "  --midi FILE        MIDI file to open\n"
+           "  --open NAME[:ARGS] open a developer scene after the start\n"
            "  --help             this text\n";
 }
 
@@ -53,6 +54,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                             : option == "--writable" ? &options.writable
                             : option == "--lang"     ? &options.lang
                             : option == "--midi"     ? &options.midi
+                            : option == "--open"     ? &options.open
                                                      : nullptr;
         bool takesValue = text || option == "--size" || option == "--frames";
         if (!takesValue) {

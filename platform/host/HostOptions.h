@@ -16,6 +16,7 @@ struct HostOptions {
     std::string writable;    // writable directory, empty for the desktop default
     std::string lang;        // language code for the activity, empty for the locale's
     std::string midi;        // MIDI file to open at start, empty for none
+    std::string open;        // developer scene to open after the start ("name[:args]"), empty for none
     bool help = false;       // --help was given
 };
 

@@ -10,6 +10,7 @@
 #include "HostOptions.h"
 #include "TestScene.h"
 #include "activity/DesktopActivity.h"
+#include "stage/Director.h"
 #include "stage/FileUtils.h"
 
 namespace {
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
         std::fputs(host::hostUsage(), stdout);
         return 0;
     }
+    if (!options.open.empty() && !melvarinCheckDeveloperScene(options.open, error)) {
+        std::fprintf(stderr, "melvarin: %s\n", error.c_str());
+        return 2;
+    }
+    bool opened = true;  // false when the developer scene refused its arguments
     std::unique_ptr<activity::DesktopActivity> desktop;
     auto start = [&](stage::GLView& view) {
         installSoundBank();
@@ -49,9 +55,15 @@ int main(int argc, char** argv) {
         melvarinSetLaunchScene(host::createHostScene);
         melvarinHostStart(&view, desktop.get());
         if (!options.midi.empty()) desktop->fileChosen(options.midi);
+        if (!options.open.empty() && !melvarinOpenDeveloperScene(options.open, error)) {
+            std::fprintf(stderr, "melvarin: %s\n", error.c_str());
+            opened = false;
+            stage::Director::shared()->end();
+        }
     };
     auto dropped = [&](const std::string& path) {
         if (desktop) desktop->fileChosen(path);
     };
-    return host::runHost(options, start, dropped);
+    int code = host::runHost(options, start, dropped);
+    return opened ? code : 2;
 }
