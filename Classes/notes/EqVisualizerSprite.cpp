@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "MeterBlocks.h"
 #include "stage/Sprite.h"
 #include "stage/SpriteBatchNode.h"
 
@@ -22,7 +21,7 @@ EqVisualizerSprite* EqVisualizerSprite::create(int type) {
 }
 
 bool EqVisualizerSprite::init(int meterType) {
-    if (!Layer::init()) return false;
+    if (!LevelMeter::init()) return false;
     type = meterType;
     if (type == 1) {
         buildBlocks();
@@ -39,15 +38,14 @@ void EqVisualizerSprite::buildBlocks() {
     if (!blockBatch) return;
     addChild(blockBatch);
     for (int b = 0; b < kBands; ++b)
-        for (int l = 0; l < kLevels; ++l)
-            blocks[b * kLevels + l] = MeterBlocks::addBlock(blockBatch, l, kLevels);
+        for (int l = 0; l < kLevels; ++l) blocks[b * kLevels + l] = addBlock(blockBatch, l, kLevels);
 }
 
 void EqVisualizerSprite::buildPeaks(const char* picture, int opacity) {
     peakBatch = stage::SpriteBatchNode::create(picture, kBands);
     if (!peakBatch) return;
     addChild(peakBatch);
-    for (stage::Sprite*& peak : peaks) peak = MeterBlocks::addMarker(peakBatch, opacity);
+    for (stage::Sprite*& peak : peaks) peak = addMarker(peakBatch, opacity);
 }
 
 stage::Sprite* EqVisualizerSprite::getBlock(int band, int level) const {
@@ -71,8 +69,8 @@ void EqVisualizerSprite::setDisplayRect(const stage::Rect& rect) {
     if (pictureWidth <= 0) return;
     if (type == 1) {
         blockOffset = static_cast<int>(cell.width * cell.width / pictureWidth);
-        for (stage::Sprite* block : blocks) MeterBlocks::scaleToCell(block, cell);
-        for (stage::Sprite* peak : peaks) MeterBlocks::scaleToCell(peak, cell);
+        for (stage::Sprite* block : blocks) scaleToCell(block, cell);
+        for (stage::Sprite* peak : peaks) scaleToCell(peak, cell);
         for (int b = 0; b < kBands; ++b)
             for (int l = 0; l < kLevels; ++l)
                 if (stage::Sprite* block = getBlock(b, l))
@@ -111,14 +109,9 @@ void EqVisualizerSprite::fireNote(int note, int, int velocity, bool) {
     peakLevels[band] = std::max(peakLevels[band], bandLevels[band] * 10);
 }
 
-void EqVisualizerSprite::updateDeltaTime(double ms) {
-    if (fallTimer.advance(ms)) fallStep();
-    if (peakTimer.advance(ms)) peakStep();
-}
-
 void EqVisualizerSprite::fallStep() {
     for (int b = 0; b < kBands; ++b) {
-        if (type == 1) MeterBlocks::showUpTo(&blocks[b * kLevels], kLevels, bandLevels[b]);
+        if (type == 1) showUpTo(&blocks[b * kLevels], kLevels, bandLevels[b]);
         if (bandLevels[b] > 0) --bandLevels[b];
     }
 }

@@ -4,51 +4,38 @@
 
 #include <array>
 
-#include "MeterTimer.h"
-#include "stage/Layer.h"
+#include "LevelMeter.h"
 
-namespace stage {
-class Sprite;
-class SpriteBatchNode;
-}  // namespace stage
-
-class EqVisualizerSprite : public stage::Layer {
+class EqVisualizerSprite : public LevelMeter {
 public:
     static constexpr int kBands = 24;
     static constexpr int kLevels = 10;
 
     // Type 1: blocks and block markers; type 2: red star markers; others: star markers. Autoreleased.
     static EqVisualizerSprite* create(int type);
-    using Layer::init;
+    using LevelMeter::init;
     bool init(int type);
 
     // Lays the meter out in `rect` (origin is its centre).
     void setDisplayRect(const stage::Rect& rect);
-    const stage::Rect& getDisplayRect() const { return displayRect; }
     // Raises the band of `note` to the velocity's level (the int and the bool are not used).
     void fireNote(int note, int channel, int velocity, bool on);
-    // Advances the fall (every 50 ms) and the markers (every 10 ms).
-    void updateDeltaTime(double ms);
 
     // Band of a note: notes 40 to 85 spread over 24 bands, others clamped.
     static int bandOfNote(int note);
     int getBandLevel(int band) const { return bandLevels[band]; }
     int getPeakLevel(int band) const { return peakLevels[band]; }
-    int getType() const { return type; }
     // Block (band, level) of type 1; null for the other types.
     stage::Sprite* getBlock(int band, int level) const;
     stage::Sprite* getPeak(int band) const { return peaks[band]; }
-    const stage::Rect& getCellRect() const { return cellRect; }
 
 private:
     // The 240 blocks of type 1.
     void buildBlocks();
     // The 24 markers of `picture` at `opacity`.
     void buildPeaks(const char* picture, int opacity);
-    // Shows each band's blocks up to its level, then lowers every band by one.
-    void fallStep();
-    // Sinks every marker above its band by a tenth of a level and moves it.
-    void peakStep();
+    void fallStep() override;
+    void peakStep() override;
     // Moves marker b to its level.
     void placePeak(int band);
     // x of the cells of band b.
@@ -57,16 +44,9 @@ private:
     float left() const;
     float bottom() const;
 
-    stage::SpriteBatchNode* blockBatch = nullptr;           // child holding the blocks, or null
-    stage::SpriteBatchNode* peakBatch = nullptr;            // child holding the markers, or null
-    stage::Rect displayRect{64, 120, 720, 120};             // origin is the centre
-    stage::Rect cellRect;                                   // size of one block cell
     std::array<stage::Sprite*, kBands * kLevels> blocks{};  // band-major; type 1 only
     std::array<stage::Sprite*, kBands> peaks{};             // one marker a band (null without the picture)
     std::array<int, kBands> bandLevels{};                   // 0 to 10
     std::array<int, kBands> peakLevels{};                   // tenths of a level, 0 to 100
-    MeterTimer fallTimer{50, 50};                           // band fall clock, starts full
-    MeterTimer peakTimer{10, 100};                          // marker sink clock, starts full
     int blockOffset = 0;                                    // x inset of the first cell, doubled
-    int type = 0;                                           // picture set
 };

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "MeterBlocks.h"
 #include "stage/Sprite.h"
 #include "stage/SpriteBatchNode.h"
 
@@ -19,13 +18,13 @@ SpeakerSprite* SpeakerSprite::create(int type) {
 }
 
 bool SpeakerSprite::init(int meterType) {
-    if (!Layer::init()) return false;
+    if (!LevelMeter::init()) return false;
     type = meterType;
     blockBatch = stage::SpriteBatchNode::create(kBlockPicture, kBlocks);
     peakBatch = stage::SpriteBatchNode::create(kBlockPicture, 1);
     if (blockBatch && peakBatch) {
-        for (int i = 0; i < kBlocks; ++i) blocks[i] = MeterBlocks::addBlock(blockBatch, i, kBlocks);
-        peakSprite = MeterBlocks::addMarker(peakBatch, kMarkerOpacity);
+        for (int i = 0; i < kBlocks; ++i) blocks[i] = addBlock(blockBatch, i, kBlocks);
+        peakSprite = addMarker(peakBatch, kMarkerOpacity);
         addChild(blockBatch);
         addChild(peakBatch);
     }
@@ -46,11 +45,11 @@ void SpeakerSprite::setDisplayRect(const stage::Rect& rect) {
     cellRect = stage::Rect(0, 0, cell.width, cell.height);
     for (int i = 0; i < kBlocks; ++i) {
         if (!blocks[i]) continue;
-        MeterBlocks::scaleToCell(blocks[i], cell);
+        scaleToCell(blocks[i], cell);
         blocks[i]->setPosition(cellX(i), rect.origin.y);
     }
     if (!peakSprite) return;
-    MeterBlocks::scaleToCell(peakSprite, cell);
+    scaleToCell(peakSprite, cell);
     peakSprite->setPosition(cellX(peakLevel / 10.0), rect.origin.y);
 }
 
@@ -59,17 +58,12 @@ void SpeakerSprite::fireNote(int, int, int velocity, bool) {
     peakLevel = std::max(peakLevel, level * 10);
 }
 
-void SpeakerSprite::updateDeltaTime(double ms) {
-    if (fallTimer.advance(ms)) fallStep();
-    if (peakTimer.advance(ms)) peakStep();
-}
-
 void SpeakerSprite::update(float dt) {
     updateDeltaTime(static_cast<int>(dt * 1000));
 }
 
 void SpeakerSprite::fallStep() {
-    MeterBlocks::showUpTo(blocks.data(), kBlocks, level);
+    showUpTo(blocks.data(), kBlocks, level);
     if (level > 0) --level;
 }
 
