@@ -1,6 +1,8 @@
 // The one place through which full-screen scenes are switched.
 #include "SceneManager.h"
 
+#include "screens/SongOnlineSceneEx2.h"
+#include "screens/StandInScreen.h"
 #include "stage/Director.h"
 #include "stage/Layer.h"
 #include "stage/LayerColor.h"
@@ -78,7 +80,27 @@ void SceneManager::startMenu2(TransitionCode code) {
 void SceneManager::startSongOnline(TransitionCode code, int unused, bool unusedFlag) {
     (void)unused;
     (void)unusedFlag;
-    showScene(launchScene(), code);
+    showScene(SongOnlineSceneEx2::scene(), code);
+}
+
+void SceneManager::startPianoSoloMode(TransitionCode code) {
+    showScene(StandInScreen::scene("Free Play"), code);
+}
+
+void SceneManager::startPlayTutorial(TransitionCode code) {
+    showScene(StandInScreen::scene("Tutorial"), code);
+}
+
+void SceneManager::startSettings(TransitionCode code) {
+    showScene(StandInScreen::scene("Options"), code);
+}
+
+void SceneManager::startPianoWorld(TransitionCode code) {
+    showScene(StandInScreen::scene("Piano World"), code);
+}
+
+void SceneManager::startRecordSongList(TransitionCode code) {
+    showScene(StandInScreen::scene("My Recordings"), code);
 }
 
 void SceneManager::startPianoGameMode(TransitionCode code, bool multiplayer) {

@@ -27,6 +27,12 @@ public:
     static void startMenu2(TransitionCode code);
     // The song browser (the file opened from outside, if any); the other arguments are ignored.
     static void startSongOnline(TransitionCode code, int unused, bool unusedFlag);
+    // Screens still to come: a window with their name and a way back to the start menu.
+    static void startPianoSoloMode(TransitionCode code);
+    static void startPlayTutorial(TransitionCode code);
+    static void startSettings(TransitionCode code);
+    static void startPianoWorld(TransitionCode code);
+    static void startRecordSongList(TransitionCode code);
     // The game scene (its play-mode menu first; the duel layout with `multiplayer`).
     static void startPianoGameMode(TransitionCode code, bool multiplayer);
     // A new scene holding `layer`; drops one reference of the layer; does not show it.
