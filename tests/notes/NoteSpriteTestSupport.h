@@ -13,11 +13,14 @@
 #include "NoteRole.h"
 #include "PianoPlayer.h"
 #include "core/FreshAppTest.h"
+#include "notes/NoteSprite.h"
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
 #include "stage/Layer.h"
 #include "stage/Random.h"
 #include "stage/Scene.h"
+
+class PianoKeyboard;
 
 namespace notetest {
 
@@ -62,6 +65,27 @@ protected:
     void TearDown() override {
         AppContext::setProcessClockForTesting(nullptr);
         FreshAppTest::TearDown();
+    }
+
+    // A sprite of the factory type for the event, in the layer, reset and placed at `tick`.
+    template <class T = NoteSprite>
+    T* place(int type, MidiEvent* event, float tick, PianoKeyboard* keyboard = nullptr,
+             bool demoLook = false) {
+        NoteSprite* sprite = NoteSprite::createNoteSprite(type);
+        event->cloneToEvent(sprite->event);
+        sprite->demoLook = demoLook;
+        layer->addChild(sprite, 15);
+        sprite->setLyricsWord(event->lyricWord);
+        sprite->resetSprite();
+        sprite->initSprite(tick, freePlayArea(), keyboard, stage::Vec2());
+        return static_cast<T*>(sprite);
+    }
+    // Frames of dt seconds on the sprite, the song clock moving with them from `tick`.
+    static void advance(NoteSprite* sprite, float& tick, int frames, float dt) {
+        for (int i = 0; i < frames; ++i) {
+            tick += dt * 1000;
+            sprite->updateSprite(dt, tick);
+        }
     }
 
     AppContext* context() { return AppContext::sharedContext(); }
