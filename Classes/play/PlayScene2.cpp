@@ -629,7 +629,7 @@ void PlayScene2::makeScoreLabels(int pair) {
         if (label) addChild(label, kScoreTextZ);
 }
 
-stage::LabelBMFont* PlayScene2::makeStatusLabel(const stage::Vec2& at, int lineWidth,
+stage::LabelBMFont* PlayScene2::makeStatusLabel(const char* name, const stage::Vec2& at, int lineWidth,
                                                 const stage::Vec2& anchor) {
     int i = static_cast<int>(24 * ui->uiScale);
     stage::TextAlignment align = anchor.x > 0.5f ? stage::TextAlignment::Right : stage::TextAlignment::Left;
@@ -637,6 +637,7 @@ stage::LabelBMFont* PlayScene2::makeStatusLabel(const stage::Vec2& at, int lineW
         stage::LabelBMFont::create("", kStatusFont, static_cast<float>(lineWidth), align);
     if (!label) return nullptr;
     label->setScale(i / kBitmapFontSize);
+    label->setName(name);
     label->setAnchorPoint(anchor);
     label->setPosition(at);
     addChild(label, kStatusZ);
@@ -658,8 +659,8 @@ void PlayScene2::showLevel() {
                    static_cast<float>(static_cast<int>(winHeight - i)));
     if (!levelLabel) {
         addStatusIcon("medal.png", at);
-        levelLabel =
-            makeStatusLabel(at + stage::Vec2(1.2f * i, 0), static_cast<int>(60 * ui->uiScale), {0, 0.5f});
+        levelLabel = makeStatusLabel("level", at + stage::Vec2(1.2f * i, 0),
+                                     static_cast<int>(60 * ui->uiScale), {0, 0.5f});
     }
     if (levelLabel)
         levelLabel->setString(std::to_string(AppContext::sharedContext()->getCurrentLevel() / 100));
@@ -671,8 +672,8 @@ void PlayScene2::showLife() {
                    static_cast<float>(static_cast<int>(winHeight - i)));
     if (!lifeLabel) {
         addStatusIcon("favorite.png", at);
-        lifeLabel =
-            makeStatusLabel(at + stage::Vec2(1.2f * i, 0), static_cast<int>(60 * ui->uiScale), {0, 0.5f});
+        lifeLabel = makeStatusLabel("life", at + stage::Vec2(1.2f * i, 0), static_cast<int>(60 * ui->uiScale),
+                                    {0, 0.5f});
     }
     if (lifeLabel) lifeLabel->setString(std::to_string(life));
 }
@@ -682,7 +683,7 @@ void PlayScene2::updatePlayScore(int total) {
     if (!scoreLabel) {
         stage::Vec2 at(static_cast<int>(winWidth - 2.4f * i) + 1.2f * i,
                        static_cast<float>(static_cast<int>(winHeight - 2 * i)));
-        scoreLabel = makeStatusLabel(at, static_cast<int>(120 * ui->uiScale), {1, 0.5f});
+        scoreLabel = makeStatusLabel("score", at, static_cast<int>(120 * ui->uiScale), {1, 0.5f});
     }
     if (scoreLabel) scoreLabel->setString(std::to_string(total));
 }

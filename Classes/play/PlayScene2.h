@@ -146,8 +146,9 @@ private:
     stage::Rect noteAreaAbove(float k) const;
     // The word and points labels of a pair, made on first use.
     void makeScoreLabels(int pair);
-    // One status-line label at `at`, made on first use.
-    stage::LabelBMFont* makeStatusLabel(const stage::Vec2& at, int lineWidth, const stage::Vec2& anchor);
+    // One status-line label named `name` (for node dumps) at `at`.
+    stage::LabelBMFont* makeStatusLabel(const char* name, const stage::Vec2& at, int lineWidth,
+                                        const stage::Vec2& anchor);
     // A status-line icon of side i at `at`.
     void addStatusIcon(const char* picture, const stage::Vec2& at);
     // The box for a song that cannot be opened; its button goes back to the song list.
