@@ -1,6 +1,8 @@
 // The one place through which full-screen scenes are switched.
 #include "SceneManager.h"
 
+#include "play/PlayScene2.h"
+#include "play/WorldStandInLayer.h"
 #include "screens/SongOnlineSceneEx2.h"
 #include "screens/StandInScreen.h"
 #include "stage/Director.h"
@@ -95,17 +97,16 @@ void SceneManager::startSettings(TransitionCode code) {
     showScene(StandInScreen::scene("Options"), code);
 }
 
-void SceneManager::startPianoWorld(TransitionCode code) {
-    showScene(StandInScreen::scene("Piano World"), code);
-}
-
 void SceneManager::startRecordSongList(TransitionCode code) {
     showScene(StandInScreen::scene("My Recordings"), code);
 }
 
 void SceneManager::startPianoGameMode(TransitionCode code, bool multiplayer) {
-    (void)multiplayer;
-    showScene(launchScene(), code);
+    showScene(PlayScene2::scene(multiplayer), code);
+}
+
+void SceneManager::startPianoWorld(TransitionCode code) {
+    showScene(WorldStandInLayer::scene(), code);
 }
 
 stage::Scene* SceneManager::wrapLayer(stage::Layer* layer) {

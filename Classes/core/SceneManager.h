@@ -31,10 +31,11 @@ public:
     static void startPianoSoloMode(TransitionCode code);
     static void startPlayTutorial(TransitionCode code);
     static void startSettings(TransitionCode code);
-    static void startPianoWorld(TransitionCode code);
     static void startRecordSongList(TransitionCode code);
     // The game scene (its play-mode menu first; the duel layout with `multiplayer`).
     static void startPianoGameMode(TransitionCode code, bool multiplayer);
+    // The globe (a labelled stand-in whose back key returns to the start menu).
+    static void startPianoWorld(TransitionCode code);
     // A new scene holding `layer`; drops one reference of the layer; does not show it.
     static stage::Scene* wrapLayer(stage::Layer* layer);
     // Does nothing: the platform ends the app.

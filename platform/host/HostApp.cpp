@@ -11,6 +11,7 @@
 
 #include "EngineInput.h"
 #include "HostScript.h"
+#include "NodeTreeDump.h"
 #include "SdlInput.h"
 #include "stage/Director.h"
 #include "stage/EglGLView.h"
@@ -60,6 +61,7 @@ bool runFrame(unsigned frame, HostScript& script, InputSink& input, stage::GLVie
     step();
     bool ok = true;
     for (const std::string& file : script.takeScreenshots(frame)) ok = saveScreenshot(view, file) && ok;
+    for (const std::string& file : script.takeDumps(frame)) ok = dumpNodeTree(file) && ok;
     return ok;
 }
 
@@ -160,7 +162,8 @@ int runHost(const HostOptions& options, const StartFunction& start, const FileFu
     HostScript script;
     if (!options.script.empty() && !loadScript(options.script, script)) return 2;
     stage::Director::shared()->setAnimationInterval(1.0 / 60);
-    return options.headless ? runHeadless(options, script, start) : runWindow(options, script, start, fileDropped);
+    return options.headless ? runHeadless(options, script, start)
+                            : runWindow(options, script, start, fileDropped);
 }
 
 }  // namespace host
