@@ -12,9 +12,11 @@
 #include "SongItem.h"
 #include "SongList.h"
 #include "SongListCenter.h"
+#include "play/PlayScene2.h"
 #include "screens/SongListViewEx2.h"
 #include "screens/SongMelodySelectView.h"
 #include "screens/SongOnlineSceneEx2.h"
+#include "screens/StartScene2.h"
 #include "stage/Sprite.h"
 #include "stage/TableViewCell.h"
 #include "stage/TextureCache.h"
@@ -41,6 +43,13 @@ protected:
             rows.push_back(labels.empty() ? "" : labels.front());
         }
         return rows;
+    }
+    // Whether the scene switched to holds a T, once the switch is over.
+    template <class T>
+    bool shows() {
+        frames(40);
+        stage::Scene* running = stage::Director::shared()->getRunningScene();
+        return running && findNode<T>(running) != nullptr;
     }
     void tapRow(SongListViewEx2* pane, unsigned row) {
         stage::TableViewCell* cell = pane->getTable()->cellAtIndex(row);
@@ -70,11 +79,6 @@ std::string sharedPage(int total, int count, int first) {
 const char* const kSharedListPath = "/piano/user_song_db/song_list_ex.php";
 
 TEST_F(SongBrowserTest, TheAlbumsOpenOnTheirSongsAndBackReturnsToTheMenu) {
-    std::vector<std::string> menus;
-    SceneManager::setLaunchSceneFactory([&] {
-        menus.push_back("menu");
-        return stage::Scene::create();
-    });
     openBrowser();
     SongListViewEx2* root = browser->getRootPane();
     std::vector<std::string> albums = rowTitles(root);
@@ -98,9 +102,9 @@ TEST_F(SongBrowserTest, TheAlbumsOpenOnTheirSongsAndBackReturnsToTheMenu) {
     press(browser->getBackButton());
     EXPECT_EQ(browser->getSubPane(), nullptr);
     EXPECT_EQ(root->getPosition(), stage::Vec2(0, 10));
-    EXPECT_TRUE(menus.empty());
+    EXPECT_FALSE(shows<StartScene2>());
     press(browser->getBackButton());
-    EXPECT_EQ(menus.size(), 1u);
+    EXPECT_TRUE(shows<StartScene2>());
 }
 
 TEST_F(SongBrowserTest, CellsShowProgressAndLocksByTheStageCounter) {
@@ -130,11 +134,6 @@ TEST_F(SongBrowserTest, CellsShowProgressAndLocksByTheStageCounter) {
 }
 
 TEST_F(SongBrowserTest, ADueSongAsksFirstALockedOneDoesNothingAndAnOpenOnePlays) {
-    std::vector<std::string> games;
-    SceneManager::setLaunchSceneFactory([&] {
-        games.push_back("game");
-        return stage::Scene::create();
-    });
     AppContext* context = AppContext::sharedContext();
     openBrowser();
     tapRow(browser->getRootPane(), 1);
@@ -154,7 +153,7 @@ TEST_F(SongBrowserTest, ADueSongAsksFirstALockedOneDoesNothingAndAnOpenOnePlays)
     EXPECT_EQ(context->currentSong, nullptr);
     press(box->getFirstButton());
     EXPECT_EQ(context->currentSong, due);
-    EXPECT_EQ(games.size(), 1u);
+    EXPECT_TRUE(shows<PlayScene2>());
 
     context->setCurrentLevel(201);
     openBrowser();
@@ -162,7 +161,7 @@ TEST_F(SongBrowserTest, ADueSongAsksFirstALockedOneDoesNothingAndAnOpenOnePlays)
     tapRow(browser->getSubPane(), 1);  // open now
     EXPECT_EQ(findNode<MyMessageBox>(browser), nullptr);
     EXPECT_EQ(context->currentSong->title, "Greensleeves");
-    EXPECT_EQ(games.size(), 2u);
+    EXPECT_TRUE(shows<PlayScene2>());
 }
 
 class SharedMidiTest : public SongBrowserTest {
@@ -329,11 +328,6 @@ TEST_F(MyMidiTest, TheSpecialRowsOpenALoneHeader) {
 }
 
 TEST_F(MyMidiTest, AnUnchosenMelodyOpensThePickerWhoseCloseHandsThePlayerBack) {
-    std::vector<std::string> games;
-    SceneManager::setLaunchSceneFactory([&] {
-        games.push_back("game");
-        return stage::Scene::create();
-    });
     openWith(writeSong("Tune.MID", {0, 1}, {0, 24}));
     PianoPlayer* player = AppContext::sharedContext()->sharePianoPlayer();
     tapRow(browser->getSubPane(), 3);
@@ -360,7 +354,7 @@ TEST_F(MyMidiTest, AnUnchosenMelodyOpensThePickerWhoseCloseHandsThePlayerBack) {
     ASSERT_NE(AppContext::sharedContext()->currentSong, nullptr);
     EXPECT_EQ(AppContext::sharedContext()->currentSong->title, "Tune.MID");
     EXPECT_EQ(AppContext::sharedContext()->currentSong->melodyCode, 1);
-    EXPECT_EQ(games.size(), 1u);
+    EXPECT_TRUE(shows<PlayScene2>());
     SongList* stored = SongList::create();
     stored->loadPlayList(dir + "user_midi.pls", "");
     EXPECT_EQ(stored->songs.at(0)->melodyCode, 98);
