@@ -7,7 +7,7 @@ target_include_directories(screens_run_tool PRIVATE ${CMAKE_SOURCE_DIR}/tests/co
 target_link_libraries(screens_run_tool PRIVATE melvarin_core PkgConfig::SCREENS_HTTPLIB GTest::gtest)
 target_compile_definitions(screens_run_tool PRIVATE MELVARIN_CORE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/core/fixtures")
 
-foreach(run menu midi)
+foreach(run menu midi online)
   add_test(NAME screens_host_${run}
            COMMAND ${CMAKE_COMMAND} -DMELVARIN=$<TARGET_FILE:melvarin> -DTOOL=$<TARGET_FILE:screens_run_tool>
                    -DWORK=${CMAKE_BINARY_DIR}/screens-host/${run} -DSCREENS=${CMAKE_BINARY_DIR}/screens

@@ -81,23 +81,47 @@ void writeLog(LoopbackServer& server, const std::string& path) {
     }
 }
 
-// serve DIR LOG [--down] -- COMMAND...: the program run against the fixture server (with --down, a
-// server that is not there).
+// Copies the files of `from` into `to` with every "@SERVER@" replaced by the server's root, so that
+// assets can name the server of this run.
+void writeAssets(const std::filesystem::path& from, const std::filesystem::path& to,
+                 const std::string& root) {
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (size_t at = text.find("@SERVER@"); at != std::string::npos; at = text.find("@SERVER@", at))
+            text.replace(at, 8, root);
+        std::ofstream(to / entry.path().filename(), std::ios::binary) << text;
+    }
+}
+
+// serve DIR LOG [--down] [--assets FROM TO] -- COMMAND...: the program run against the fixture server
+// (with --down, a server that is not there; with --assets, asset templates filled in first).
 int serve(int argc, char** argv) {
     std::string folder = argv[2], logPath = argv[3];
     int first = 4;
     bool down = std::string(argv[first]) == "--down";
     if (down) ++first;
-    if (std::string(argv[first]) != "--") return 2;
+    std::string templates, assets;
+    if (std::string(argv[first]) == "--assets" && first + 2 < argc) {
+        templates = argv[first + 1];
+        assets = argv[first + 2];
+        first += 3;
+    }
+    if (first >= argc || std::string(argv[first]) != "--") return 2;
     std::vector<std::string> command(argv + first + 1, argv + argc);
     LoopbackServer server;
     serveFolder(server, folder);
     server.startAsBothHosts();
     server.release();
+    // With the server down, both services and the assets name an address where nothing listens.
+    std::string root = down ? "http://127.0.0.1:1" : server.root();
     if (down) {
-        setenv("MELVARIN_SONGDB_URL", "http://127.0.0.1:1", 1);
-        setenv("MELVARIN_RANKING_URL", "http://127.0.0.1:1", 1);
+        setenv("MELVARIN_SONGDB_URL", root.c_str(), 1);
+        setenv("MELVARIN_RANKING_URL", root.c_str(), 1);
     }
+    if (!templates.empty()) writeAssets(templates, assets, root);
     int code = runCommand(command);
     writeLog(server, logPath);
     server.stop();
@@ -113,6 +137,7 @@ int main(int argc, char** argv) {
     if (verb == "serve" && argc > 5) return serve(argc, argv);
     std::fprintf(
         stderr,
-        "usage: screens_run_tool song FILE | unpack FILE OUT | serve DIR LOG [--down] -- COMMAND...\n");
+        "usage: screens_run_tool song FILE | unpack FILE OUT | serve DIR LOG [--down] [--assets FROM TO] -- "
+        "COMMAND...\n");
     return 2;
 }

@@ -4,19 +4,35 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK} ${SCREENS})
 
 # Runs the program with `script` on the writable folder WORK/<name> (kept across runs of one name),
-# serving WORK/served; extra arguments go to the program; "DOWN" first makes the server absent.
+# serving WORK/served; extra arguments go to the program. Before them, "DOWN" makes the server absent
+# and "ASSETS DIR" fills the asset templates of DIR with the server's address into WORK/assets, which
+# the program then searches first.
 function(run_program name script)
   set(writable ${WORK}/${name})
   file(MAKE_DIRECTORY ${writable} ${WORK}/served)
-  set(down "")
+  set(serving "")
   set(extra ${ARGN})
-  if(extra AND "${ARGV2}" STREQUAL "DOWN")
-    set(down --down)
-    list(REMOVE_AT extra 0)
+  list(LENGTH extra count)
+  if(count GREATER 0)
+    list(GET extra 0 first)
+    if(first STREQUAL "DOWN")
+      list(APPEND serving --down)
+      list(REMOVE_AT extra 0)
+    endif()
+  endif()
+  list(LENGTH extra count)
+  if(count GREATER 1)
+    list(GET extra 0 first)
+    if(first STREQUAL "ASSETS")
+      list(GET extra 1 templates)
+      list(APPEND serving --assets ${templates} ${WORK}/assets)
+      list(REMOVE_AT extra 0 1)
+      list(APPEND extra --assets ${WORK}/assets/)
+    endif()
   endif()
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env MELVARIN_AUDIO=offline MELVARIN_PLAY_LOG=${WORK}/${name}.log
-            ${TOOL} serve ${WORK}/served ${WORK}/${name}-requests.txt ${down} --
+            ${TOOL} serve ${WORK}/served ${WORK}/${name}-requests.txt ${serving} --
             ${MELVARIN} --headless --net-sync --lang en --size 480x800 --writable ${writable}/ --script ${script} ${extra}
     WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_QUIET)
   if(NOT rc EQUAL 0)
