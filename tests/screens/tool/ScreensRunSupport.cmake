@@ -49,6 +49,15 @@ function(expect_in file text)
   endif()
 endfunction()
 
+# Fails unless the packed file (a stored list) holds `text`.
+function(expect_in_packed file text)
+  execute_process(COMMAND ${TOOL} unpack ${file} ${file}.txt RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${file} is missing or does not unpack")
+  endif()
+  expect_in(${file}.txt "${text}")
+endfunction()
+
 # Fails when the file holds `text`.
 function(expect_not_in file text)
   file(READ ${file} content)
