@@ -143,10 +143,11 @@ void EffectsShowcase::fireAll() {
     flash->setPosition(at(0.9f, 0.72f));
     flash->fireBeatHitNote(400);
     addChild(flash);
-    for (const stage::RefPtr<SpinSpriteEx>& spin : spins) spin->fireNote(0, 0, 0, false);
+    // A note would pump a flying sprite back: the drum effect only flies, from the second second on.
+    for (size_t i = 0; i + 1 < spins.size(); ++i) spins[i]->fireNote(0, 0, 0, false);
     stage::RefPtr<SpinSpriteEx>& drum = spins.back();
     if (!drum->getParent()) drum = addSpin(7);
-    if (!drum->isFlying()) drum->fireNoteToEnd();
+    if (!drum->isFlying() && elapsedMs >= kFeedMs) drum->fireNoteToEnd();
     // The ripple's touch lasts half a second, then the next one begins once it has gone.
     if (ripple->isHit() && !ripple->isHitEnd()) {
         ripple->hitSpriteEnd();

@@ -88,10 +88,12 @@ void checkPicture(const FramePixels& frame, float width, float height) {
           "the rising beam is missing");
     stage::Rect meterFloor(width * 0.05f, height * 0.51f, width * 0.9f, height * 0.05f);
     check(count(meterFloor, green) > 300, "the equaliser's green blocks are missing");
-    for (int type = 0; type < 4; ++type)
-        check(
-            count(box(0.125f + 0.25f * static_cast<float>(type), 0.32f, 1.6f * unit), FramePixels::lit) > 40,
-            "spin sprite " + std::to_string(type) + " is missing");
+    // Types 0 to 3 above 4 to 7; the transparent drum effect (7) shows only in flight, far out.
+    for (int type = 0; type < 7; ++type) {
+        stage::Rect place =
+            box(0.125f + 0.25f * static_cast<float>(type % 4), type < 4 ? 0.32f : 0.2f, 1.6f * unit);
+        check(count(place, FramePixels::lit) > 40, "spin sprite " + std::to_string(type) + " is missing");
+    }
     stage::Rect gap(width * 0.4f, height * 0.775f, width * 0.2f, height * 0.025f);
     check(count(gap, FramePixels::lit) < 10, "something is drawn between the drum cells and the key effects");
 }
