@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "AppContext.h"
-#include "AppUIDefinition.h"
 #include "MyMessageBox.h"
 #include "NoteAnimatedClock.h"
 #include "stage/Director.h"
@@ -80,7 +79,6 @@ bool KeyEffect::init() {
     autoRemove = false;
     fadeMs = kDefaultFadeMs;
     fadeElapsedMs = 0;
-    uiDefinition = AppContext::sharedContext()->sharedAppUIDef();
     if (kind == kBeam) {
         beamSprite = addPicture(this, "lighting_up.png", {0.5f, 0});
     } else if (kind == kClock) {
