@@ -82,8 +82,7 @@ bool KeyEffect::init() {
     if (kind == kBeam) {
         beamSprite = addPicture(this, "lighting_up.png", {0.5f, 0});
     } else if (kind == kClock) {
-        clock = NoteAnimatedClock::create();
-        addChild(clock.get());
+        addClock();
     } else {
         starSprite = addPicture(this, starPicture(), {0.5f, 0.5f});
         glowSprite = addPicture(this, "great128.png", {0.5f, 0.5f});
@@ -121,7 +120,16 @@ void KeyEffect::startEffect(int duration, int fade, bool remove) {
     fadeElapsedMs = 0;
     fadeMs = fade > 0 ? fade : kDefaultFadeMs;
     setPicturesOpacity(kLitOpacity);
+    // A clock that has left (ended, or faded out after its 15 s) is made again for the new press.
+    if (kind == kClock && !getClock()) addClock();
     if (NoteAnimatedClock* ring = getClock()) ring->start(kClockCountdownMs);
+}
+
+void KeyEffect::addClock() {
+    clock = NoteAnimatedClock::create();
+    addChild(clock.get());
+    clock->setRadius(kClockRadius * radius);
+    clock->setPosition(position);
 }
 
 void KeyEffect::endEffect() {

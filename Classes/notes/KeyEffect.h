@@ -63,6 +63,8 @@ private:
     void layoutSpin();
     // Advances the fade by ms; ends it at fadeMs and answers whether the effect then left its parent.
     bool stepFade(int ms);
+    // A new clock around the position, held by the effect.
+    void addClock();
     // The star picture of the current instrument.
     static const char* starPicture();
 
