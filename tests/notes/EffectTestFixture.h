@@ -55,5 +55,7 @@ protected:
     }
 
     // Distance of a point from a centre.
-    static float distance(const stage::Vec2& a, const stage::Vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+    static float distance(const stage::Vec2& a, const stage::Vec2& b) {
+        return std::hypot(a.x - b.x, a.y - b.y);
+    }
 };
