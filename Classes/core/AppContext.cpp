@@ -570,6 +570,8 @@ int AppContext::readDataFromPath(const std::string& path, std::vector<uint8_t>& 
     return static_cast<int>(data.size());
 }
 
+bool (*AppContext::interruptWrite)(const std::string& path) = nullptr;
+
 bool AppContext::writeFileReplacing(const std::string& path, const void* data, size_t length) {
     std::string temporary = path + ".tmp";
     FILE* file = std::fopen(temporary.c_str(), "wb");
@@ -578,6 +580,7 @@ bool AppContext::writeFileReplacing(const std::string& path, const void* data, s
     ok = std::fflush(file) == 0 && ok;
     ok = fsync(fileno(file)) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
+    if (interruptWrite && interruptWrite(path)) return false;
     // Renaming over the old file keeps either the old or the new copy, whatever happens in between.
     if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
     std::remove(temporary.c_str());

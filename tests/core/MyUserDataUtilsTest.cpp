@@ -263,8 +263,10 @@ TEST_F(LaunchTest, FirstLaunchStartsTheSceneAtSixtyFrames) {
 TEST_F(LaunchTest, ScoreSurvivesACrashInTheMiddleOfASave) {
     launch();
     AppContext::sharedContext()->setUserScore(1234);
-    // The next save dies half-way: the temporary copy is cut short and the store's own file too.
-    writeText("game2.sht.tmp", "\x1f\x8b half a copy");
+    // The process dies while the next save is between its steps: nothing is written after that.
+    AppContext::interruptWrite = [](const std::string&) { return true; };
+    AppContext::sharedContext()->setUserScore(5678);
+    AppContext::interruptWrite = nullptr;
     std::filesystem::resize_file(dir + "game2.lib", 10);
     launch();
     EXPECT_EQ(score, 1234);
