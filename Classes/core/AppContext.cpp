@@ -481,8 +481,7 @@ void AppContext::showAds(bool show) {
 
 int AppContext::getPlatformCode() {
     stage::Application* app = stage::Application::shared();
-    if (!app) return 0;
-    switch (app->getTargetPlatform()) {
+    switch (app ? app->getTargetPlatform() : stage::Application::builtPlatform()) {
         case stage::TargetPlatform::Android:
             return 1;
         case stage::TargetPlatform::IPad:

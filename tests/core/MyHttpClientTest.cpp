@@ -124,7 +124,7 @@ TEST_F(MyHttpClientTest, LightRequestsAndTheirThrottles) {
     ASSERT_TRUE(answered(1));
     EXPECT_EQ(httpEvents.seen.back(), std::make_pair(int(kHttpLightsReceived), 0));
     EXPECT_EQ(server.requests().at(0).target,
-              "/login/statinfo_gl.php?ttt=0&ddd=0&onlyget=1&version=206&remove=" + digit + "&appid=10");
+              "/login/statinfo_gl.php?ttt=0&ddd=1&onlyget=1&version=206&remove=" + digit + "&appid=10");
 
     EXPECT_EQ(http->retrieveLightInfo(true), 0);   // once only
     EXPECT_EQ(http->retrieveLightInfo(false), 0);  // the points are fresh
@@ -136,12 +136,12 @@ TEST_F(MyHttpClientTest, LightRequestsAndTheirThrottles) {
     ASSERT_TRUE(answered(2));
     EXPECT_EQ(http->retrieveLightInfo(false), 1);
     ASSERT_TRUE(answered(3));
-    EXPECT_NE(server.requests().at(2).target.find("?ttt=1&ddd=0&onlyget=1&"), std::string::npos);
+    EXPECT_NE(server.requests().at(2).target.find("?ttt=1&ddd=1&onlyget=1&"), std::string::npos);
     // An hour after the last answer the points are stale, and no longer "only get".
     setClock(1800 + 3601);
     EXPECT_EQ(http->retrieveLightInfo(false), 1);
     ASSERT_TRUE(answered(4));
-    EXPECT_NE(server.requests().at(3).target.find("?ttt=2&ddd=0&version="), std::string::npos);
+    EXPECT_NE(server.requests().at(3).target.find("?ttt=2&ddd=1&version="), std::string::npos);
     EXPECT_EQ(server.requestCount(), 4u);
 }
 
@@ -154,7 +154,7 @@ TEST_F(MyHttpClientTest, ChineseUsesThePlainPathsAndStoredStatistics) {
     MyHttpClient* http = client();
     EXPECT_EQ(http->retrieveLightInfo(false), 1);
     ASSERT_TRUE(answered(1));
-    EXPECT_EQ(server.requests().at(0).target.rfind("/login/statinfo.php?ttt=7&ddd=0&version=206&", 0), 0u);
+    EXPECT_EQ(server.requests().at(0).target.rfind("/login/statinfo.php?ttt=7&ddd=1&version=206&", 0), 0u);
     http->saveSettingsData();
     EXPECT_EQ(stage::UserDefault::shared()->getIntegerForKey("key222", 0), 8);
     EXPECT_EQ(stage::UserDefault::shared()->getFloatForKey("key333", 0), 5000);
@@ -216,7 +216,7 @@ TEST_F(MyHttpClientTest, ScoreAndRanking) {
     ASSERT_TRUE(answered(1));
     EXPECT_EQ(httpEvents.seen.back(), std::make_pair(int(kHttpRankingReceived), 0));
     EXPECT_EQ(server.requests().at(0).target,
-              "/login/getranking_gl.php?score=1234&ddd=0&username=Ann%20%26%20Bo&userid=dev%20id%26x%3D1"
+              "/login/getranking_gl.php?score=1234&ddd=1&username=Ann%20%26%20Bo&userid=dev%20id%26x%3D1"
               "&version=206&appid=10");
     const stage::RefArray<RankingListItem>& ranking = http->getRankingList();
     ASSERT_EQ(ranking.count(), 2u);
