@@ -160,6 +160,34 @@ TEST_F(MyHttpClientTest, ChineseUsesThePlainPathsAndStoredStatistics) {
     EXPECT_EQ(stage::UserDefault::shared()->getFloatForKey("key333", 0), 5000);
 }
 
+// The host clock counts from the epoch: the windows still hold to the second, and so does the stored time.
+TEST_F(MyHttpClientTest, WindowsHoldToTheSecondOnAnEpochClock) {
+    const double epoch = 1.8e9;  // seconds, as the Java side counts them
+    server.reply("/login/statinfo_gl.php", 200, lights(1));
+    server.reply("/login/getranking_gl.php", 200, R"({"ranking":[{"info":["Ann","Paris","Level 3",900]}]})");
+    setClock(epoch);
+    MyHttpClient* http = client();
+    ASSERT_EQ(http->retrieveLightInfo(false), 1);
+    ASSERT_TRUE(answered(1));
+    setClock(epoch + 3599);
+    EXPECT_EQ(http->retrieveLightInfo(false), 0);
+    setClock(epoch + 3601);
+    ASSERT_EQ(http->retrieveLightInfo(false), 1);
+    ASSERT_TRUE(answered(2));
+    EXPECT_EQ(server.requests().at(1).target.find("onlyget"), std::string::npos);
+
+    ASSERT_EQ(http->sendMyScoreAndGetRanking(0), 1);
+    ASSERT_TRUE(answered(3));
+    setClock(epoch + 3601 + 599);
+    EXPECT_EQ(http->sendMyScoreAndGetRanking(0), 0);
+    setClock(epoch + 3601 + 601);
+    EXPECT_EQ(http->sendMyScoreAndGetRanking(0), 1);
+    ASSERT_TRUE(answered(4));
+
+    http->saveSettingsData();
+    EXPECT_EQ(stage::UserDefault::shared()->getDoubleForKey("key333", 0), epoch + 3601);
+}
+
 TEST_F(MyHttpClientTest, LightAnswersKeepAtMost120PointsAndFailuresKeepTheOldOnes) {
     server.reply("/login/statinfo_gl.php", 200, lights(150));
     MyHttpClient* http = client();
