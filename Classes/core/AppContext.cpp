@@ -23,6 +23,7 @@
 #include "PlayList.h"
 #include "SceneManager.h"
 #include "SongItem.h"
+#include "SongList.h"
 #include "stage/Application.h"
 #include "stage/FileUtils.h"
 #include "stage/HttpClient.h"
@@ -597,10 +598,11 @@ bool AppContext::encryptSong(const std::string& path, const std::string& outDir)
 }
 
 bool AppContext::encryptSongInPlaylist(const std::string& list, const std::string& outDir) {
-    PlayList playList;
-    if (!playList.loadSongs(list)) return false;
+    // Read as the song browser reads it, so a song's own folder counts and "name" may be absent.
+    SongList* songs = SongList::create();
+    if (!songs->loadLocalPlaylist(list, true)) return false;
     bool ok = true;
-    for (PlayListItem* item : playList.items) ok = encryptSong(item->path, outDir) && ok;
+    for (SongItem* item : songs->songs) ok = encryptSong(item->localPath, outDir) && ok;
     return ok;
 }
 
