@@ -224,9 +224,10 @@ void PlayScene2::startSinglePlay() {
     life = currentSong ? currentSong->mistakeAllowance : kOpenSongLife;
     player->delegate = this;
     if (isDrumKit()) context->setInstrumentMelody(131);
+    // Without a song the player goes on with an empty one.
     std::string path = currentSong ? currentSong->getLocalPath() : std::string();
-    int loaded = player->loadMusic(path.c_str(), false, 0, currentSong ? currentSong->melodyCode : 0,
-                                   context->skipPreludeOnLoad);
+    int loaded = player->loadMusic(currentSong ? path.c_str() : nullptr, false, 0,
+                                   currentSong ? currentSong->melodyCode : 0, context->skipPreludeOnLoad);
     player->melodySilenced = true;
     if (currentSong && !loaded) return showLoadFailure();
     player->setAutoPlay(context->autoPlayMode);
