@@ -27,11 +27,6 @@ protected:
     PlayScene2* game = nullptr;  // the layer of the running scene
     SongItem* song = nullptr;    // the current song
 
-    void SetUp() override {
-        setenv("MELVARIN_AUDIO", "offline", 1);
-        PlayTest::SetUp();
-    }
-
     // Writes a one-channel song of `notes` (time, note, length) as "song.mid" and makes it current.
     void makeSong(const std::vector<FileNote>& notes, int lock = kLockOpen, int life = 20) {
         miditest::Bytes bytes = playertest::songFile(notes);
