@@ -238,6 +238,15 @@ TEST_F(PlayScene2Test, ASongThatCannotBeOpenedSaysSoAndGoesBack) {
     EXPECT_TRUE(browserOpened);
 }
 
+TEST_F(PlayScene2Test, WithoutASongTheRunIsEmptyNotBroken) {
+    AppContext::sharedContext()->setInstrument(24);
+    startRun();
+    EXPECT_EQ(game->getLife(), 20);
+    EXPECT_EQ(AppContext::sharedContext()->getInstrument(), 24);
+    frames(10);
+    EXPECT_EQ(game->getRunState(), RunState::Playing);
+}
+
 TEST_F(PlayScene2Test, APickOfALockedInstrumentIsIgnored) {
     makeSteadySong(500, 3);
     startRun();
