@@ -1,6 +1,7 @@
 // Developer scenes: screens and showcases the desktop host opens by name (--open NAME[:ARGS]).
 #include "DeveloperScenes.h"
 
+#include "EffectsShowcase.h"
 #include "PlaySongEntry.h"
 
 namespace {
@@ -16,6 +17,7 @@ struct DeveloperScene {
 // One row a scene; the showcases add theirs here.
 const DeveloperScene kScenes[] = {
     {"", nullptr},
+    {"effects", EffectsShowcase::createScene},
     {"play", createPlaySongScene},
 };
 
