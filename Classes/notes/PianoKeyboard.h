@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -137,7 +138,8 @@ public:
     // --- key effect ----------------------------------------------------------------------
     // Lights the effect of the current instrument at the key (while key effects are enabled).
     void fireKeyEffect(int durationMs, PianoKey* key, const stage::Vec2& point);
-    KeyEffect* getKeyEffect() const { return keyEffect; }
+    // The held effect while it is still on the keyboard, else null.
+    KeyEffect* getKeyEffect() const;
     void setKeyEffectsEnabled(bool enabled) { keyEffectsEnabled = enabled; }
     bool areKeyEffectsEnabled() const { return keyEffectsEnabled; }
 
@@ -182,19 +184,59 @@ private:
                      const stage::Rect& rect, int z);
     // Counts white and black keys.
     void countKeys();
-    // Common end of a layout: the delegate and the note range.
+    // Common start of a layout: reset, store the rectangle, drop the old keys (and stop the
+    // sequencer's update when stopUpdate).
+    void beginLayout(const stage::Rect& rect, bool stopUpdate);
+    // Common end of a layout: counts, the delegate and the note range.
     void finishLayout();
-    // Places a key at its final point, flying in from `from` when flyIn (delay j x 0.02 s).
+    // Places a key at its final point, fading in there or flying in from `from` (delay index x 0.02 s).
     void flyKeyIn(PianoKey* key, int index, const stage::Vec2& to, const stage::Vec2& from, bool flyIn,
                   uint8_t opacity);
+    // Tints every key along the keyboard from yellow toward orange.
+    void tintAlongKeyboard();
+    // Tints string-like keys yellow; a press flashes them white.
+    void tintStrings();
+    // Moves the label of the key's note under the key's final point.
+    void placeLabel(PianoKey* key, const stage::Vec2& at);
+    // A decoration picture of width x height (0 height: fitted to the width) at a point; null when missing.
+    stage::Sprite* addPicture(const char* name, const stage::Vec2& at, int width, int height, int z);
+    // The instrument body fitted to `height` at the centre.
+    stage::Sprite* addBody(const char* name, int height);
+    // The orange line where falling notes end, across the keys or along their right edge.
+    stage::Sprite* addStopLine(const stage::Vec2& at, bool vertical);
+    // Fret lines across the first string: vertical lines along x, else horizontal along y.
+    void addFretLines(int count, bool vertical);
+    // One-octave keys from `low` (white width, heights) placed as piano keys counting x from 0.
+    void buildPianoRow(int low, int high, float whiteWidth, float height, float blackHeight, int keyStyle,
+                       const stage::Vec2& from, bool flyIn);
+    // Strings of the guitar and violin with eight one-semitone zones, fret lines, buttons, stop line.
+    void buildFrettedStrings(const int* openNotes, const char* const* titles, int count, const char* body,
+                             const stage::Vec2& from, bool flyIn);
+    // The harp's vertical or the zither's horizontal strings with balls, markers and frame bars.
+    void buildPluckedStrings(bool vertical, int count, const int* scale, int scaleSize,
+                             const stage::Vec2& from, bool flyIn);
+    // Holes or rings for notes 72..83 at white point c and black point after c.
+    void buildHoles(const char* up, const char* down, int keyStyle, const stage::Size& size,
+                    const std::function<stage::Vec2(int, bool)>& place, const stage::Vec2& from, bool flyIn);
+    // The plain-piano keys' layout for an arrangement: stops their actions and sizes them.
+    void resizePianoKeys(const stage::Size& white, const stage::Size& black, const stage::Vec2& whiteAnchor,
+                         const stage::Vec2& blackAnchor);
+    // Straight keyboard of the plain-piano keys: white width, heights, y, V lift and skew.
+    void arrangeStraight(float whiteWidth, float height, float blackHeight, float y, bool vShape,
+                         const stage::Vec2& from, bool flyIn);
+    // Ring or spiral of the plain-piano keys around centre, coming from `from`.
+    void arrangeRing(const stage::Vec2& centre, const stage::Vec2& from, int stepDegrees, bool grow);
+    // The piano's next arrangement in the cycle.
+    void showPianoArrangement(const stage::Vec2& pointA, const stage::Vec2& pointB);
+    // Moves, turns and fades a piano key to its place in 0.3 s from `from` after `delay`.
+    void moveKeyTo(PianoKey* key, const stage::Vec2& to, const stage::Vec2& from, float rotation,
+                   float delay);
     // Makes or reuses the held effect of that kind and lights it at the point.
     void lightKeyEffect(int diameter, int kind, int durationMs, const stage::Vec2& at);
     // Where note-base button `index` of width x height stands in the current mode.
     stage::Vec2 noteBaseButtonPlace(int index, int width, int height) const;
     // Ends and forgets the held key effect.
     void endKeyEffect();
-    // Forgets the held key effect when it removes itself.
-    void forgetKeyEffect();
 
     PianoKeyDelegate* delegate = nullptr;             // receiver of touch presses; not owned
     stage::Rect keyboardRect;                         // layout area: origin is its centre
@@ -206,10 +248,10 @@ private:
     AppUIDefinition* uiDefinition = nullptr;          // UI scale and orientation
     StepSequencer steps;                              // the drum step sequencer's state
     std::unique_ptr<stage::RefArray<stage::Node>> cellSprites;  // the sequencer's cell sprites
-    stage::Sprite* playHead = nullptr;  // sequencer play head (a child); null when none
-    KeyEffect* keyEffect = nullptr;     // effect of the key held now (a child), or null
-    int noteBase = 0;                   // octave shift of all keys, -2 to 3
-    bool noteBaseButtonsShown = false;  // the five buttons are on screen
+    stage::Sprite* playHead = nullptr;   // sequencer play head (a child); null when none
+    stage::RefPtr<KeyEffect> keyEffect;  // the held key's effect, retained: it may leave on its own
+    int noteBase = 0;                    // octave shift of all keys, -2 to 3
+    bool noteBaseButtonsShown = false;   // the five buttons are on screen
     std::array<MyButton*, kNoteBaseButtons> noteBaseButtons{};  // children, or null
     int minNote = 1000;                                         // lowest key note
     int maxNote = 0;                                            // highest key note
