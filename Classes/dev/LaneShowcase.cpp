@@ -95,9 +95,35 @@ bool LaneShowcase::init(const std::string& path, int mode, int style, std::strin
     return true;
 }
 
-// The keyboard at the bottom, the lanes above it.
+// The keyboard at the bottom as the game scene sizes it, the lanes above it; the keys' aims are logged
+// (pitch class, x, y) for scripts that press them.
 void LaneShowcase::buildKeyboard(float width, float height) {
-    (void)width, (void)height;
+    const stage::Size win = stage::Director::shared()->getWinSize();
+    AppContext* context = AppContext::sharedContext();
+    const bool drums = context->getInstrument() == kDrumKit;
+    const bool landscape = win.width > win.height;
+    const float keysWide = landscape && drums ? 0.8f * win.height : win.width;
+    const float keysHigh =
+        landscape ? (drums ? 0.6f * 0.8f : 0.4f) * win.height : (drums ? 0.6f : 0.5f) * win.width;
+    const stage::Rect keys(win.width / 2, keysHigh / 2, keysWide, keysHigh);
+    keyboard = PianoKeyboard::create();
+    keyboard->setKeyboardRectEx(keys, context->keyboardWhiteKeys, context->keyboardCentreNote);
+    keyboard->setDelegate(this);
+    addChild(keyboard);
+    if (drums) {
+        keyboard->setDrumLayout(keys, stage::Vec2(), false);
+    } else {
+        keyboard->setPianoPlayLayout(keys, stage::Vec2(), false);
+        keyboard->setKeyEffectsEnabled(false);
+    }
+    keyboard->setDelegate(this);
+    manager->setDisplayRect(
+        stage::Rect(win.width / 2, (height - keysHigh) / 2 + keysHigh, width, height - keysHigh));
+    manager->keyboard = keyboard;
+    for (int pitch = 0; pitch < 12; ++pitch) {
+        const stage::Vec2 aim = keyboard->getNormalizeKeyCenterPosition(60 + pitch, true);
+        std::printf("lanes: key %d %d %d\n", pitch, int(aim.x), int(aim.y));
+    }
 }
 
 // The lanes take the song clock, then step; the clock is logged for scripts that aim taps at it.

@@ -259,10 +259,15 @@ void NoteSpriteManager2::addNote(MidiEvent* event) {
     lastBlock = block;
 }
 
-// Detaches every block and empties the pool; the next tick starts a fresh scroll.
+// Drops every block for good (with cleanup, so no action or timer keeps one alive) and empties the pool;
+// the next tick starts a fresh scroll.
 void NoteSpriteManager2::removeAllNote() {
-    for (NoteSprite2* block : blockPool.items())
-        if (block->getParent()) block->removeFromParentAndCleanup(false);
+    for (NoteSprite2* block : blockPool.items()) {
+        if (block->getParent())
+            block->removeFromParentAndCleanup(true);
+        else
+            block->cleanup();
+    }
     blockPool.clear();
     lastBlock = nullptr;
     chordCount = 0;

@@ -20,7 +20,7 @@ struct SongNote {
 inline const std::vector<SongNote>& songNotes() {
     static const std::vector<SongNote> notes = {
         {2000, 60, 300}, {3000, 61, 300}, {4000, 62, 300}, {5500, 63, 300},
-        {5800, 64, 300}, {7000, 65, 300}, {7000, 67, 300}, {9000, 69, 2500},
+        {5800, 64, 300}, {7000, 65, 300}, {7005, 67, 300}, {9000, 69, 2500},
     };
     return notes;
 }
