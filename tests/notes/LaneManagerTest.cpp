@@ -9,6 +9,7 @@
 #include "notes/PianoKey.h"
 #include "notes/PianoKeyboard.h"
 #include "notes/ScoreEventCode.h"
+#include "notes/SimpleSpriteBase.h"
 
 using lanetest::LaneTest;
 
@@ -352,4 +353,27 @@ TEST_F(LaneKeyboardTest, KeyUpReleasesAHeldBlock) {
     EXPECT_FALSE(block(0)->isHitRelease());
     manager->handlePianoKeyUp(60);
     EXPECT_TRUE(block(0)->isHitRelease());
+}
+
+TEST_F(LaneTest, TheClosestNoteIsTheFirstDueAtOrAfterTheTime) {
+    EXPECT_EQ(manager->getTheClosestNote(0), 0) << "no blocks";
+    add(2000, 62, 200);
+    add(1000, 60, 200);
+    const struct {
+        float time;
+        int note;
+    } cases[] = {{0, 60}, {1000, 60}, {1001, 62}, {2000, 62}, {2001, 0}};
+    for (auto c : cases) EXPECT_EQ(manager->getTheClosestNote(c.time), c.note) << c.time;
+}
+
+TEST_F(LaneTest, StatusTextsComeFromThePoolAndAreReused) {
+    manager->displayInfoSprite("Tap Outside", 100, 700, 300);
+    ASSERT_EQ(manager->getEffects().count(), 1u);
+    SimpleSpriteBase* text = manager->getEffects().at(0);
+    EXPECT_EQ(text->getParent(), manager);
+    runUntil(400);
+    EXPECT_EQ(text->getParent(), nullptr) << "gone after its time";
+    manager->displayInfoSprite("again", 100, 700, 300);
+    EXPECT_EQ(manager->getEffects().count(), 1u);
+    EXPECT_EQ(text->getParent(), manager);
 }

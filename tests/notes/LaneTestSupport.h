@@ -18,6 +18,7 @@
 #include "stage/FileUtils.h"
 #include "stage/Random.h"
 #include "stage/Scene.h"
+#include "stage/TextureCache.h"
 #include "stage/Touch.h"
 
 namespace lanetest {
@@ -75,6 +76,8 @@ protected:
         context->commandTarget = nullptr;
         touches.clear();
         FreshAppTest::TearDown();
+        // The cache outlives the test: its pictures go with the scene.
+        stage::TextureCache::shared()->removeAllTextures();
     }
 
     // Announces a note (or a beat) as the scene would: the manager takes a copy.
