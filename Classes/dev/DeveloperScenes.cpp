@@ -2,6 +2,7 @@
 #include "DeveloperScenes.h"
 
 #include "EffectsShowcase.h"
+#include "LaneShowcase.h"
 #include "PlaySongEntry.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct DeveloperScene {
 const DeveloperScene kScenes[] = {
     {"", nullptr},
     {"effects", EffectsShowcase::createScene},
+    {"lanes", LaneShowcase::createScene},
     {"play", createPlaySongScene},
 };
 
