@@ -2,6 +2,7 @@
 #include "DeveloperScenes.h"
 
 #include "EffectsShowcase.h"
+#include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
 #include "PlaySongEntry.h"
 
@@ -19,6 +20,7 @@ struct DeveloperScene {
 const DeveloperScene kScenes[] = {
     {"", nullptr},
     {"effects", EffectsShowcase::createScene},
+    {"keyboards", &KeyboardShowcase::scene},
     {"lanes", LaneShowcase::createScene},
     {"play", createPlaySongScene},
 };
