@@ -27,7 +27,6 @@
 #include "notes/PianoKeyboard.h"
 #include "notes/ScoreEventCode.h"
 #include "stage/Actions.h"
-#include "stage/Application.h"
 #include "stage/Director.h"
 #include "stage/LabelBMFont.h"
 #include "stage/LabelTTF.h"
@@ -535,8 +534,8 @@ void PlayScene2::showSingplePlayResult(bool passed) {
 }
 
 void PlayScene2::rateThisApp() {
-    stage::Application* application = stage::Application::shared();
-    if (!application || application->getTargetPlatform() != stage::TargetPlatform::Android) return;
+    // Only the phone build has a rating page.
+    if (AppContext::getPlatformCode() != 1) return;
     AppContext* context = AppContext::sharedContext();
     if (stage::UserDefault::shared()->getIntegerForKey("key6666", 0) > 0) return;
     if (context->getUserScore() < 500 || context->ratePromptCount != 0) return;

@@ -15,12 +15,20 @@
 #include "play/PlayModeMenu.h"
 #include "play/PlayScene2.h"
 #include "play/PlayTestFixture.h"
+#include "stage/UserDefault.h"
 
 namespace {
 
 using playertest::FileNote;
 
 constexpr int kTrumpet = 138;  // locked at a total of 0
+
+// The message box the scene shows, or null.
+MyMessageBox* shownBox(PlayScene2* game) {
+    for (stage::Node* child : game->getChildren())
+        if (auto* box = dynamic_cast<MyMessageBox*>(child)) return box;
+    return nullptr;
+}
 
 class PlayScene2Test : public PlayTest {
 protected:
@@ -224,9 +232,7 @@ TEST_F(PlayScene2Test, ASongThatCannotBeOpenedSaysSoAndGoesBack) {
     frames(1);
     // A run without notes would never end: it stands ended at once.
     ASSERT_EQ(game->getRunState(), RunState::Ended);
-    MyMessageBox* box = nullptr;
-    for (stage::Node* child : game->getChildren())
-        if (auto* found = dynamic_cast<MyMessageBox*>(child)) box = found;
+    MyMessageBox* box = shownBox(game);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getMessageLabel()->getString(), "Unable to open this song");
     bool browserOpened = false;
@@ -245,6 +251,22 @@ TEST_F(PlayScene2Test, WithoutASongTheRunIsEmptyNotBroken) {
     EXPECT_EQ(AppContext::sharedContext()->getInstrument(), 24);
     frames(10);
     EXPECT_EQ(game->getRunState(), RunState::Playing);
+}
+
+TEST_F(PlayScene2Test, ThePassOfARankedPlayerAsksForARatingOncePerRun) {
+    AppContext::sharedContext()->setUserScore(600);
+    for (int run = 0; run < 2; ++run) {
+        makeSteadySong(500, 3);
+        startRun();
+        game->playEvent(PlayerEventComplete, 100, 1);
+        frames(1);
+        MyMessageBox* box = shownBox(game);
+        EXPECT_EQ(box != nullptr, run == 0) << run;
+        if (!box) continue;
+        EXPECT_EQ(textOf(box->getFirstButton()), AppContext::LOCALIZE_STRING("Yes", "Yes"));
+        tapButton(box->getFirstButton());
+        EXPECT_EQ(stage::UserDefault::shared()->getIntegerForKey("key6666", 0), 1);
+    }
 }
 
 TEST_F(PlayScene2Test, APickOfALockedInstrumentIsIgnored) {

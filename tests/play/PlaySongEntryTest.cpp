@@ -27,7 +27,9 @@ TEST_F(PlaySongEntryTest, OpensTheAlbumSongWithItsLockAndLives) {
         ASSERT_NE(scene, nullptr) << error;
         SongItem* song = AppContext::sharedContext()->currentSong;
         ASSERT_NE(song, nullptr);
-        if (c.title) EXPECT_EQ(song->title, c.title);
+        if (c.title) {
+            EXPECT_EQ(song->title, c.title);
+        }
         EXPECT_EQ(song->lock, c.lock) << c.spec;
         EXPECT_EQ(song->mistakeAllowance, c.life) << c.spec;
         EXPECT_NE(dynamic_cast<PlayScene2*>(scene->getChildren()[0]), nullptr);
