@@ -31,7 +31,9 @@ float unsignedAngle(stage::Vec2 v) {
     return length > 0 ? std::acos(std::clamp(v.x / length, -1.0f, 1.0f)) * kDegrees : 0;
 }
 
-AppUIDefinition* uiDef() { return AppContext::sharedContext()->sharedAppUIDef(); }
+AppUIDefinition* uiDef() {
+    return AppContext::sharedContext()->sharedAppUIDef();
+}
 
 }  // namespace
 
@@ -88,7 +90,8 @@ void DragAnimatedLine::setShapeLine(const stage::Vec2& from, const stage::Vec2& 
 }
 
 // The circle through both ends on which the chord subtends `degrees`, bulging to the chord's left.
-void DragAnimatedLine::setShapeArc2(const stage::Vec2& from, const stage::Vec2& to, float degrees, float width) {
+void DragAnimatedLine::setShapeArc2(const stage::Vec2& from, const stage::Vec2& to, float degrees,
+                                    float width) {
     const float chord = from.distance(to);
     if (chord < 2) return;
     const float half = degrees / 2 / kDegrees;
@@ -124,7 +127,8 @@ stage::Vec2 DragAnimatedLine::getPositionBySegment(float fraction) const {
 
 // Unreached dots go transparent (reveal) or shown (play); the update then walks them over duration.
 void DragAnimatedLine::showWithAnimation(bool revealing, long duration, bool rewarding, long delayMs) {
-    for (size_t i = size_t(reachedDots); i < dots.count(); ++i) dots.at(i)->setOpacity(revealing ? 0 : kShownOpacity);
+    for (size_t i = size_t(reachedDots); i < dots.count(); ++i)
+        dots.at(i)->setOpacity(revealing ? 0 : kShownOpacity);
     playDuration = int(duration);
     elapsed = 0;
     nextDot = 0;

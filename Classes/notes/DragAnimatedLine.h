@@ -23,7 +23,8 @@ public:
     bool init() override;
     // A straight dotted segment.
     void setShapeLine(const stage::Vec2& start, const stage::Vec2& end, float thickness);
-    // The arc from start to end on which the chord subtends `degrees`; nothing when the ends are under 2 apart.
+    // The arc from start to end on which the chord subtends `degrees`; nothing when the ends are under 2
+    // apart.
     void setShapeArc2(const stage::Vec2& start, const stage::Vec2& end, float degrees, float thickness);
     // A dotted arc around centre from startAngle over sweep (degrees).
     void setShapeArc(const stage::Vec2& centre, float radius, float startAngle, float sweep, float thickness);

@@ -17,8 +17,8 @@ bool NoteDragSprite2::init() {
 }
 
 // Copies the block's note; instruments below 130 play their paths themselves.
-void NoteDragSprite2::takeNote(int instrumentId, int noteNumber, int noteVelocity, int durationMs, uint8_t demo,
-                               int laneIndex, int lanes) {
+void NoteDragSprite2::takeNote(int instrumentId, int noteNumber, int noteVelocity, int durationMs,
+                               uint8_t demo, int laneIndex, int lanes) {
     instrument = instrumentId;
     note = noteNumber;
     velocity = noteVelocity;

@@ -9,26 +9,26 @@ struct AppUIDefinition;
 
 class NoteDragSprite2 : public stage::Layer {
 public:
-    int instrument = 0;               // the block's instrument
-    int note = 0;                     // the first event's note
-    int velocity = 0;                 // the first event's velocity
-    int duration = 0;                 // ms the first event lasts
-    uint8_t demoFlag = 0;             // the block was filled in demonstration mode
-    int lane = 0;                     // the block's lane
-    int laneCount = 6;                // lanes of the area
-    stage::Vec2 position2;            // where the block was when the path was placed
-    stage::Size blockSize;            // the block's display size
-    int baseDuration = 0;             // ms handed to setBlockSize
-    AppUIDefinition* uiDef = nullptr; // shared screen metrics
-    uint8_t melodic = 0;              // the path plays itself (instrument below 130, not the guitar)
+    int instrument = 0;                // the block's instrument
+    int note = 0;                      // the first event's note
+    int velocity = 0;                  // the first event's velocity
+    int duration = 0;                  // ms the first event lasts
+    uint8_t demoFlag = 0;              // the block was filled in demonstration mode
+    int lane = 0;                      // the block's lane
+    int laneCount = 6;                 // lanes of the area
+    stage::Vec2 position2;             // where the block was when the path was placed
+    stage::Size blockSize;             // the block's display size
+    int baseDuration = 0;              // ms handed to setBlockSize
+    AppUIDefinition* uiDef = nullptr;  // shared screen metrics
+    uint8_t melodic = 0;               // the path plays itself (instrument below 130, not the guitar)
 
     // A path for type 1, null otherwise.
     static NoteDragSprite2* createDragSprite(int type);
 
     bool init() override;
     // Copies the block's note into the path.
-    void takeNote(int instrumentId, int noteNumber, int noteVelocity, int durationMs, uint8_t demo, int laneIndex,
-                  int lanes);
+    void takeNote(int instrumentId, int noteNumber, int noteVelocity, int durationMs, uint8_t demo,
+                  int laneIndex, int lanes);
     // True when the path plays itself and ignores the finger.
     bool isMelodic() const { return melodic != 0; }
     // Draws the segments from point on, after a hit.

@@ -81,7 +81,8 @@ void NoteDragSpriteBlock2::setBlockSize(const stage::Size& size, long durationMs
 // Moves the path and every way-point with it.
 void NoteDragSpriteBlock2::setPosition2(const stage::Vec2& point) {
     position2 = point;
-    for (size_t i = 0; i < wayPoints.size(); ++i) wayPointSprites.at(i)->setPosition(point + wayPoints[i].offset);
+    for (size_t i = 0; i < wayPoints.size(); ++i)
+        wayPointSprites.at(i)->setPosition(point + wayPoints[i].offset);
 }
 
 // Draws a segment to each way-point in turn; a melodic path then plays them itself at 0, 370, 620 ... ms.
@@ -105,7 +106,8 @@ void NoteDragSpriteBlock2::startDrag(const stage::Vec2& point) {
         addChild(segment);
         segment->showWithAnimation(true, kRevealMs, false, 0);
         sprite->stopAllActions();
-        sprite->runAction(stage::Sequence::create({stage::DelayTime::create(0.05f), stage::FadeIn::create(0.05f)}));
+        sprite->runAction(
+            stage::Sequence::create({stage::DelayTime::create(0.05f), stage::FadeIn::create(0.05f)}));
         start = end;
     }
     if (!melodic) return;

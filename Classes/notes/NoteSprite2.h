@@ -12,25 +12,25 @@ class PianoKeyboard;
 
 class NoteSprite2 : public stage::Layer {
 public:
-    int instrument = 0;                  // instrument id current when the block was filled
-    int startTime = 0;                   // ms of the first event
-    int time = 0;                        // ms of the first event; the block is graded against it
-    int duration = 0;                    // ms the first event lasts
-    int note = 0;                        // MIDI note of the first event
-    uint8_t demoFlag = 0;                // filled in demonstration mode
-    uint8_t keyboardFlag = 0;            // filled while a keyboard was set
-    uint8_t missedFlag = 0;              // reported as missed or skipped
-    stage::Vec2 hitPoint;                // (block x, hit line y): where the block is due
-    int lane = 0;                        // lane 0-5
-    int laneCount = 6;                   // lanes of the area
-    PianoKeyboard* keyboard = nullptr;   // the manager's keyboard, not owned
-    stage::RefArray<MidiEvent> events;   // clones of the block's events; flag 1 marks one hit
-    stage::Vec2 position2;               // the block's centre
-    int displayWidth = 0;                // lane width
-    int displayHeight = 0;               // block height
-    AppUIDefinition* uiDef = nullptr;    // shared screen metrics
-    uint8_t held = 0;                    // a held note is being held
-    uint8_t hitReleased = 1;             // 1 after a reset or a release, 0 from a hit to its release
+    int instrument = 0;                 // instrument id current when the block was filled
+    int startTime = 0;                  // ms of the first event
+    int time = 0;                       // ms of the first event; the block is graded against it
+    int duration = 0;                   // ms the first event lasts
+    int note = 0;                       // MIDI note of the first event
+    uint8_t demoFlag = 0;               // filled in demonstration mode
+    uint8_t keyboardFlag = 0;           // filled while a keyboard was set
+    uint8_t missedFlag = 0;             // reported as missed or skipped
+    stage::Vec2 hitPoint;               // (block x, hit line y): where the block is due
+    int lane = 0;                       // lane 0-5
+    int laneCount = 6;                  // lanes of the area
+    PianoKeyboard* keyboard = nullptr;  // the manager's keyboard, not owned
+    stage::RefArray<MidiEvent> events;  // clones of the block's events; flag 1 marks one hit
+    stage::Vec2 position2;              // the block's centre
+    int displayWidth = 0;               // lane width
+    int displayHeight = 0;              // block height
+    AppUIDefinition* uiDef = nullptr;   // shared screen metrics
+    uint8_t held = 0;                   // a held note is being held
+    uint8_t hitReleased = 1;            // 1 after a reset or a release, 0 from a hit to its release
 
     // A lane block for type 0, null for any other type.
     static NoteSprite2* createNoteSprite(int type);

@@ -21,7 +21,9 @@ const char* const kAutoEndKey = "autoTapEnd";    // the 0.2 s finger of a block 
 constexpr float kAutoStepSeconds = 0.03f;        // interval of the auto step
 constexpr float kAutoTapSeconds = 0.2f;          // a finger without a path stays this long
 
-PianoPlayer* player() { return AppContext::sharedContext()->sharePianoPlayer(); }
+PianoPlayer* player() {
+    return AppContext::sharedContext()->sharePianoPlayer();
+}
 
 // True for the guitars, the harp and instrument 108, whose blocks are spinning stars.
 bool isStarInstrument(int instrument) {
@@ -30,9 +32,10 @@ bool isStarInstrument(int instrument) {
 
 // Fade, grow by `grow` and sink by `sink` points, all over `seconds` (the sinking over 0.5 s).
 stage::FiniteTimeAction* fadeAway(stage::Node* node, float seconds, float grow, float sink) {
-    return stage::Spawn::create({stage::FadeOut::create(seconds),
-                                 stage::ScaleTo::create(seconds, node->getScaleX() * grow, node->getScaleY() * grow),
-                                 stage::MoveBy::create(0.5f, stage::Vec2(0, -sink))});
+    return stage::Spawn::create(
+        {stage::FadeOut::create(seconds),
+         stage::ScaleTo::create(seconds, node->getScaleX() * grow, node->getScaleY() * grow),
+         stage::MoveBy::create(0.5f, stage::Vec2(0, -sink))});
 }
 
 }  // namespace
@@ -44,19 +47,22 @@ NoteSpriteBlock2* NoteSpriteBlock2::create() {
 
 // The drum picture of a General MIDI note, or "" for a note without one.
 std::string NoteSpriteBlock2::drumPicture(int note) {
-    switch (note) {
-        case 35: return "drum128_bass2.png";
-        case 36: return "drum128_bass1.png";
-        case 37: return "drum128_stick.png";
-        case 38: case 40: return "drum128_snare.png";
-        case 41: case 43: return "drum128_lowtom_1.png";
-        case 42: case 49: return "crambal128_closed_hihat.png";
-        case 45: case 47: return "drum128_midtom_1.png";
-        case 46: return "crambal128_open_hihat.png";
-        case 48: case 50: return "drum128_hitom_1.png";
-        case 52: case 57: return "crambal128_crymbal.png";
-        default: return "";
-    }
+    static const struct {
+        int note;             // General MIDI drum note
+        const char* picture;  // its block picture
+    } kDrums[] = {
+        {35, "drum128_bass2.png"},           {36, "drum128_bass1.png"},
+        {37, "drum128_stick.png"},           {38, "drum128_snare.png"},
+        {40, "drum128_snare.png"},           {41, "drum128_lowtom_1.png"},
+        {43, "drum128_lowtom_1.png"},        {42, "crambal128_closed_hihat.png"},
+        {49, "crambal128_closed_hihat.png"}, {45, "drum128_midtom_1.png"},
+        {47, "drum128_midtom_1.png"},        {46, "crambal128_open_hihat.png"},
+        {48, "drum128_hitom_1.png"},         {50, "drum128_hitom_1.png"},
+        {52, "crambal128_crymbal.png"},      {57, "crambal128_crymbal.png"},
+    };
+    for (const auto& drum : kDrums)
+        if (drum.note == note) return drum.picture;
+    return "";
 }
 
 // Position (0, 0), no decorations; the main picture at z 2.
@@ -183,8 +189,8 @@ void NoteSpriteBlock2::updateFade() {
 
 // The rectangle of lane width by block height around the block's centre.
 bool NoteSpriteBlock2::isHitInSrite(int x, int y) const {
-    const stage::Rect area(position2.x - displayWidth / 2, position2.y - displayHeight / 2, float(displayWidth),
-                           float(displayHeight));
+    const stage::Rect area(position2.x - displayWidth / 2, position2.y - displayHeight / 2,
+                           float(displayWidth), float(displayHeight));
     return area.containsPoint(stage::Vec2(float(x), float(y)));
 }
 
@@ -261,9 +267,10 @@ void NoteSpriteBlock2::fireHitSprite() {
     if (!burst) return;
     burst->setOpacity(55);
     burst->runAction(stage::Sequence::create(
-        {stage::Spawn::create({stage::FadeOut::create(0.4f),
-                               stage::ScaleTo::create(0.4f, burst->getScaleX() * 2.5f, burst->getScaleY() * 2.5f),
-                               stage::MoveBy::create(0.5f, stage::Vec2(0, -float(displayHeight / 2)))}),
+        {stage::Spawn::create(
+             {stage::FadeOut::create(0.4f),
+              stage::ScaleTo::create(0.4f, burst->getScaleX() * 2.5f, burst->getScaleY() * 2.5f),
+              stage::MoveBy::create(0.5f, stage::Vec2(0, -float(displayHeight / 2)))}),
          stage::CallFunc::create([burst] { burst->removeFromParentAndCleanup(true); })}));
 }
 
@@ -280,7 +287,7 @@ void NoteSpriteBlock2::startHitEffect() {
     const float sink = float(displayHeight / 2);
     mainSprite->stopAllActions();
     if (isStarInstrument(instrument) || instrument == kDrumKit || instrument >= kFluteStyle) {
-        std::string picture = instrument == kDrumKit       ? drumPicture(note)
+        std::string picture = instrument == kDrumKit      ? drumPicture(note)
                               : instrument >= kFluteStyle ? "flute_circle_hightlight_64.png"
                                                           : "star_glow_red_128.png";
         if (!picture.empty()) mainSprite->changePicture(picture);

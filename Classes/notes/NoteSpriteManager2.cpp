@@ -8,13 +8,13 @@
 #include "AppContext.h"
 #include "AppContextDelegate.h"
 #include "AppUIDefinition.h"
+#include "InfoSprite.h"
 #include "MidiEvent.h"
 #include "MySpriteEx.h"
 #include "NoteSprite2.h"
 #include "NoteSpriteLine2.h"
 #include "PianoKeyboard.h"
 #include "PianoPlayer.h"
-#include "InfoSprite.h"
 #include "ScoreEventCode.h"
 #include "SimpleSpriteBase.h"
 #include "SpinSpriteEx.h"
@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kDrumKit = 128;       // instrument id of the drum kit
-constexpr int kFluteStyle = 130;    // instruments from here on hold their notes
+constexpr int kDrumKit = 128;         // instrument id of the drum kit
+constexpr int kFluteStyle = 130;      // instruments from here on hold their notes
 constexpr int kFarFuture = 10000000;  // start of the earliest-time searches, ms
 
 }  // namespace
@@ -229,7 +229,8 @@ void NoteSpriteManager2::addNote(MidiEvent* event) {
     if (!event) return;
     if (event->type == MidiEvent::Beat) return addBeatLine(*event);
     const int instrument = AppContext::sharedContext()->getInstrument();
-    const bool chordNote = lastBlock && std::fabs(float(lastBlock->time) - float(event->time)) < float(kChordMs);
+    const bool chordNote =
+        lastBlock && std::fabs(float(lastBlock->time) - float(event->time)) < float(kChordMs);
     if (joinsLastBlock(chordNote, instrument)) {
         lastBlock->addEvent(event);
         return;
@@ -258,10 +259,15 @@ void NoteSpriteManager2::addNote(MidiEvent* event) {
     lastBlock = block;
 }
 
-// Detaches every block and empties the pool; the next tick starts a fresh scroll.
+// Drops every block for good (with cleanup, so no action or timer keeps one alive) and empties the pool;
+// the next tick starts a fresh scroll.
 void NoteSpriteManager2::removeAllNote() {
-    for (NoteSprite2* block : blockPool.items())
-        if (block->getParent()) block->removeFromParentAndCleanup(false);
+    for (NoteSprite2* block : blockPool.items()) {
+        if (block->getParent())
+            block->removeFromParentAndCleanup(true);
+        else
+            block->cleanup();
+    }
     blockPool.clear();
     lastBlock = nullptr;
     chordCount = 0;
@@ -329,7 +335,8 @@ void NoteSpriteManager2::updateSingleSpriteLine(NoteSpriteLine2* line, float dt)
         else
             line->removeFromParentAndCleanup(false);
     }
-    if (line->getParent()) line->setPosition2(stage::Vec2(line->getPosition2().x, float(int(scrolledY(line->time)))));
+    if (line->getParent())
+        line->setPosition2(stage::Vec2(line->getPosition2().x, float(int(scrolledY(line->time)))));
 }
 
 // Demonstration: every block due within 24 ms (or overdue) is hit against the clock.
@@ -362,7 +369,8 @@ void NoteSpriteManager2::hitNoteSprite(const std::vector<stage::Touch*>& touches
         const stage::Vec2 at = touch->getLocation();
         if (at.y > float(hitZoneTop())) return sendScore(ScoreEventCode::kTooEarly);
         for (NoteSprite2* block : blockPool) {
-            if (!block->getParent() || block->isAllHit() || !block->isHitInSrite(int(at.x), int(at.y))) continue;
+            if (!block->getParent() || block->isAllHit() || !block->isHitInSrite(int(at.x), int(at.y)))
+                continue;
             nothingHit = false;
             const MidiEvent* event = block->getFirstUnhitEvent();
             if (!event) continue;
@@ -394,7 +402,8 @@ void NoteSpriteManager2::touchesMoved(const std::vector<stage::Touch*>& touches)
     if (keyboard) return;
     for (stage::Touch* touch : touches)
         for (NoteSprite2* block : blockPool)
-            if (block->getParent() && block->isAllHit() && block->held) block->dragingPostion(touch->getLocation());
+            if (block->getParent() && block->isAllHit() && block->held)
+                block->dragingPostion(touch->getLocation());
 }
 
 // Any lifted finger releases every held block.
@@ -409,12 +418,13 @@ void NoteSpriteManager2::touchEnd(const std::vector<stage::Touch*>& touches) {
 
 // A drum block matches its folded pad note; any other block its pitch class.
 bool NoteSpriteManager2::matchesKey(const NoteSprite2* block, int note) const {
-    if (block->instrument == kDrumKit && keyboard) return keyboard->convertToPlaybaleNote(block->note) == note;
+    if (block->instrument == kDrumKit && keyboard)
+        return keyboard->convertToPlaybaleNote(block->note) == note;
     return block->note % 12 == note % 12;
 }
 
-// The earliest matching block in the zone is hit with its same-pitch neighbours; none: HIT NOTHING and the key
-// sounds on its own.
+// The earliest matching block in the zone is hit with its same-pitch neighbours; none: HIT NOTHING and the
+// key sounds on its own.
 void NoteSpriteManager2::handlePianoKeyDown(int note) {
     const float bottom = noteArea.origin.y - noteArea.size.height / 2;
     NoteSprite2* winner = nullptr;

@@ -23,13 +23,13 @@ class Touch;
 
 class NoteSpriteManager2 : public stage::Layer {
 public:
-    static constexpr int kChordMs = 20;        // notes closer than this form a chord
-    static constexpr int kSameTouchMs = 10;    // one touch set hits blocks this close to its first
-    static constexpr int kSameKeyMs = 25;      // one key hits same-pitch blocks this close to the first
+    static constexpr int kChordMs = 20;          // notes closer than this form a chord
+    static constexpr int kSameTouchMs = 10;      // one touch set hits blocks this close to its first
+    static constexpr int kSameKeyMs = 25;        // one key hits same-pitch blocks this close to the first
     static constexpr int kExpiryExtraMs = 3000;  // a block is free this long after leaving the look-ahead
 
-    PianoKeyboard* keyboard = nullptr;           // the keyboard style's keys, or null; not owned
-    AppContextDelegate* scoreReceiver = nullptr; // the scene judging reports go to; not owned
+    PianoKeyboard* keyboard = nullptr;            // the keyboard style's keys, or null; not owned
+    AppContextDelegate* scoreReceiver = nullptr;  // the scene judging reports go to; not owned
 
     // A manager, autoreleased (null on failure); the flag is ignored.
     static NoteSpriteManager2* create(bool unused);
@@ -126,27 +126,27 @@ private:
     // True in demonstration mode.
     bool isDemonstration() const;
 
-    stage::Rect noteArea;                            // origin is the area's centre
-    stage::RefArray<NoteSprite2> blockPool;          // every block, attached or free
-    stage::RefArray<NoteSpriteLine2> linePool;       // every beat line
-    stage::RefArray<SimpleSpriteBase> effectPool;    // status texts and other effect sprites
-    float tick = 0;                                  // song clock in ms as last given
-    int lookAhead = 3000;                            // ms notes are shown before due
-    AppUIDefinition* uiDef = nullptr;                // shared screen metrics
-    std::array<MySpriteEx*, 7> laneLines{};          // lane lines, null when not shown (children)
-    int blockHeightDivisor = 8;                      // the area's height over the block height
-    int laneCount = 6;                               // lanes of the area
-    PianoPlayer* player = nullptr;                   // the shared song player, not owned
-    int hitLineRise = 0;                             // hit line above the area's bottom edge
-    int hitLineY = 0;                                // the hit line
-    int hitZoneHeight = 0;                           // height of the zone judged around it
-    int blockHeight = 0;                             // block height
-    float scrollOffset = 0;                          // integrated scroll; exactly 0: not started
-    float scrollOrigin = 0;                          // tick at which the scroll started
-    float scrollSpeed = 0;                           // points per ms
-    NoteSprite2* lastBlock = nullptr;                // block of the previous lane note (the pool keeps it)
-    int chordCount = 0;                              // notes joined to the previous one as a chord
-    int lineFadeDistance = 0;                        // beat lines fade over this far below the hit line
-    int beatCount = 0;                               // calls of setBeat
-    int clearCount = 0;                              // removeAllNote calls, so passes see a cleared pool
+    stage::Rect noteArea;                          // origin is the area's centre
+    stage::RefArray<NoteSprite2> blockPool;        // every block, attached or free
+    stage::RefArray<NoteSpriteLine2> linePool;     // every beat line
+    stage::RefArray<SimpleSpriteBase> effectPool;  // status texts and other effect sprites
+    float tick = 0;                                // song clock in ms as last given
+    int lookAhead = 3000;                          // ms notes are shown before due
+    AppUIDefinition* uiDef = nullptr;              // shared screen metrics
+    std::array<MySpriteEx*, 7> laneLines{};        // lane lines, null when not shown (children)
+    int blockHeightDivisor = 8;                    // the area's height over the block height
+    int laneCount = 6;                             // lanes of the area
+    PianoPlayer* player = nullptr;                 // the shared song player, not owned
+    int hitLineRise = 0;                           // hit line above the area's bottom edge
+    int hitLineY = 0;                              // the hit line
+    int hitZoneHeight = 0;                         // height of the zone judged around it
+    int blockHeight = 0;                           // block height
+    float scrollOffset = 0;                        // integrated scroll; exactly 0: not started
+    float scrollOrigin = 0;                        // tick at which the scroll started
+    float scrollSpeed = 0;                         // points per ms
+    NoteSprite2* lastBlock = nullptr;              // block of the previous lane note (the pool keeps it)
+    int chordCount = 0;                            // notes joined to the previous one as a chord
+    int lineFadeDistance = 0;                      // beat lines fade over this far below the hit line
+    int beatCount = 0;                             // calls of setBeat
+    int clearCount = 0;                            // removeAllNote calls, so passes see a cleared pool
 };

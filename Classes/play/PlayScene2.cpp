@@ -27,7 +27,6 @@
 #include "notes/PianoKeyboard.h"
 #include "notes/ScoreEventCode.h"
 #include "stage/Actions.h"
-#include "stage/Application.h"
 #include "stage/Director.h"
 #include "stage/LabelBMFont.h"
 #include "stage/LabelTTF.h"
@@ -224,9 +223,10 @@ void PlayScene2::startSinglePlay() {
     life = currentSong ? currentSong->mistakeAllowance : kOpenSongLife;
     player->delegate = this;
     if (isDrumKit()) context->setInstrumentMelody(131);
+    // Without a song the player goes on with an empty one.
     std::string path = currentSong ? currentSong->getLocalPath() : std::string();
-    int loaded = player->loadMusic(path.c_str(), false, 0, currentSong ? currentSong->melodyCode : 0,
-                                   context->skipPreludeOnLoad);
+    int loaded = player->loadMusic(currentSong ? path.c_str() : nullptr, false, 0,
+                                   currentSong ? currentSong->melodyCode : 0, context->skipPreludeOnLoad);
     player->melodySilenced = true;
     if (currentSong && !loaded) return showLoadFailure();
     player->setAutoPlay(context->autoPlayMode);
@@ -534,8 +534,8 @@ void PlayScene2::showSingplePlayResult(bool passed) {
 }
 
 void PlayScene2::rateThisApp() {
-    stage::Application* application = stage::Application::shared();
-    if (!application || application->getTargetPlatform() != stage::TargetPlatform::Android) return;
+    // Only the phone build has a rating page.
+    if (AppContext::getPlatformCode() != 1) return;
     AppContext* context = AppContext::sharedContext();
     if (stage::UserDefault::shared()->getIntegerForKey("key6666", 0) > 0) return;
     if (context->getUserScore() < 500 || context->ratePromptCount != 0) return;

@@ -1,5 +1,5 @@
-// Test fixture for the play panels and scenes: the widget fixture with the play pictures, a
-// loopback ranking server, and helpers to find buttons and read the settings.
+// Test fixture for the play panels and scenes: the widget fixture with the play pictures, offline
+// audio, a loopback ranking server, and helpers to find buttons and wait for ranking requests.
 #pragma once
 
 #include <cstdlib>
@@ -20,6 +20,8 @@ protected:
     CommandLog commands;    // the command target unless a test sets its own
 
     void SetUp() override {
+        // The scenes' song player mixes offline.
+        setenv("MELVARIN_AUDIO", "offline", 1);
         WidgetTest::SetUp();
         // The built fonts and songs behind the test's own pictures.
         stage::FileUtils::shared()->setSearchPaths({dir, std::string(MELVARIN_ASSET_DIR) + "/"});

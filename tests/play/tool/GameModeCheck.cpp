@@ -110,11 +110,13 @@ int setting(const std::string& dir, const char* key) {
     return stage::UserDefault::shared()->getIntegerForKey(key, 0);
 }
 
-// seed DIR: total 1000 and the stage counter at album 3, song 9.
+// seed DIR: total 1000, the stage counter at album 3, song 9, and the app already rated (so no
+// rate prompt covers the result panel).
 int seed(const std::string& dir) {
     openSettings(dir);
     stage::UserDefault::shared()->setIntegerForKey("key100", 1000);
     stage::UserDefault::shared()->setIntegerForKey("key200", 209);
+    stage::UserDefault::shared()->setIntegerForKey("key6666", 1);
     MyUserDataUtils::saveSettingsToFile();
     return 0;
 }

@@ -1,5 +1,5 @@
-# The game-mode host check (cmake -P): a demonstration, a planned played run and a run without taps
-# of album 3's song 9 in the real program, each from freshly seeded settings.
+# The game-mode host check (cmake -P): a demonstration, a planned played run, a run without taps and
+# a short keyboard-style run of album 3's song 9 in the real program, each from freshly seeded settings.
 # Inputs: MELVARIN, CHECK (the helper), WORK (scratch directory), SCREENS, SCRIPTS (this folder).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK} ${SCREENS})
@@ -35,5 +35,6 @@ run_game(pass ${WORK}/pass-script.txt)
 check_step(check-pass ${WORK}/pass.log ${WORK}/pass-expected.txt ${WORK}/pass)
 run_game(fail ${SCRIPTS}/gamemode-fail.txt)
 check_step(check-fail ${WORK}/fail.log ${WORK}/fail)
+run_game(keys ${SCRIPTS}/gamemode-keys.txt)
 file(GLOB shots ${WORK}/*.png)
 file(COPY ${shots} DESTINATION ${SCREENS})
