@@ -1,6 +1,8 @@
 // Developer scenes: screens and showcases the desktop host opens by name (--open NAME[:ARGS]).
 #include "DeveloperScenes.h"
 
+#include "NoteShowcase.h"
+
 namespace {
 
 // Builds a scene from the text after the name's ':' (empty without one); null with a message.
@@ -14,6 +16,7 @@ struct DeveloperScene {
 // One row a scene; the showcases add theirs here.
 const DeveloperScene kScenes[] = {
     {"", nullptr},
+    {"notes", NoteShowcase::createScene},
 };
 
 std::string nameOf(const std::string& spec) {

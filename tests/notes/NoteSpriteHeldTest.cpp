@@ -223,6 +223,8 @@ TEST_F(NoteSpriteHeldTest, FireSparksShareAGrowingBatchAndAStopFadesOnce) {
     stage::RefPtr<NoteSpriteSubFire> fire = NoteSpriteSubFire::create(stage::Vec2(100, 100), 12);
     layer->addChild(fire.get());
     EXPECT_EQ(fire->getBatch()->getChildrenCount(), 32u);
+    stage::Director::shared()->stepFrame(0.1f);
+    EXPECT_GE(fire->getBatch()->getCapacity(), 32u) << "the batch made for 29 grows to draw all sparks";
     fire->stopFire(false);
     for (int frame = 0; frame < 4; ++frame) stage::Director::shared()->stepFrame(0.1f);
     fire->stopFire(false);  // must not restart the fade

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "stage/EglGLView.h"
@@ -24,6 +25,9 @@ public:
         : width_(int(view.getFrameSize().width)),
           height_(int(view.getFrameSize().height)),
           rgba_(view.readPixels()) {}
+    // Top-down RGBA rows of a picture, such as a screenshot read back from its PNG.
+    FramePixels(int width, int height, std::vector<uint8_t> rgba)
+        : width_(width), height_(height), rgba_(std::move(rgba)) {}
 
     // The pixel at (x, y) from the bottom-left; transparent black outside the frame.
     stage::Color4B at(int x, int y) const {
@@ -43,6 +47,8 @@ public:
             }
         return found;
     }
+    int width() const { return width_; }
+    int height() const { return height_; }
     static bool lit(stage::Color4B c) { return c.r > 40 || c.g > 40 || c.b > 40; }
 
 private:
