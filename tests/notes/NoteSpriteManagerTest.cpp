@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <typeinfo>
 
 #include "MySpriteEx.h"
@@ -19,6 +20,7 @@
 #include "notes/NoteSpriteManager.h"
 #include "notes/NoteSpriteStar.h"
 #include "notes/PianoKeyboard.h"
+#include "notes/FlyingNoteSprite.h"
 #include "notes/SimpleSpriteBase.h"
 #include "notes/SpinSpriteEx.h"
 #include "stage/TextureCache.h"
@@ -325,6 +327,28 @@ TEST_F(NoteSpriteManagerTest, PoolRecycledOverASongKeepsNoStaleLookOrEffect) {
         EXPECT_EQ(ring->getBall()->getColor(), (stage::Color3B{255, 255, 255}));
         EXPECT_EQ(ring->getBall()->getTexture(), stage::TextureCache::shared()->addImage("ring_128.png"));
     }
+}
+
+TEST_F(NoteSpriteManagerTest, TurningEffectAnglesFollowTheManagersClock) {
+    // After 1250 ms the turning angle is 90 degrees: -1 flies straight up, -2 picks 190 (at most 180).
+    manager->updateSprites(1.25f);
+    struct Case {
+        int angle;
+        float degrees;
+    };
+    for (const Case& c : {Case{-1, 90}, Case{-2, 190}, Case{30, 30}}) {
+        manager->fireSimpleNoteSpriteX(100, 100, 0, 0, c.angle);
+        auto* note = static_cast<FlyingNoteSprite*>(manager->getEffectSprites().items().back());
+        note->updateDeltaTime(0.125);  // half the first phase: half of w = area width / 10 = 48
+        float a = c.degrees * 3.14159f / 180;
+        EXPECT_NEAR(note->getSprite()->getPosition().x, 100 + 24 * std::cos(a), 0.5f) << c.angle;
+        EXPECT_NEAR(note->getSprite()->getPosition().y, 100 + 24 * std::sin(a), 0.5f) << c.angle;
+    }
+    manager->updateSprites(2.5f);  // elapsed 3750: turning 270, so -2 picks 350
+    manager->fireSimpleNoteSpriteX(100, 100, 0, 0, -2);
+    auto* note = static_cast<FlyingNoteSprite*>(manager->getEffectSprites().items().back());
+    note->updateDeltaTime(0.125);
+    EXPECT_NEAR(note->getSprite()->getPosition().y, 100 + 24 * std::sin(350 * 3.14159f / 180), 0.5f);
 }
 
 }  // namespace
