@@ -25,7 +25,7 @@ public:
         : width_(int(view.getFrameSize().width)),
           height_(int(view.getFrameSize().height)),
           rgba_(view.readPixels()) {}
-    // Top-down RGBA rows of a picture, such as a screenshot read back from its PNG.
+    // A saved frame: width x height RGBA pixels, rows top first (as a decoded screenshot).
     FramePixels(int width, int height, std::vector<uint8_t> rgba)
         : width_(width), height_(height), rgba_(std::move(rgba)) {}
 
@@ -47,8 +47,6 @@ public:
             }
         return found;
     }
-    int width() const { return width_; }
-    int height() const { return height_; }
     static bool lit(stage::Color4B c) { return c.r > 40 || c.g > 40 || c.b > 40; }
 
 private:

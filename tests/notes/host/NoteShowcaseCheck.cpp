@@ -159,8 +159,8 @@ void checkFrames(const Run& run, const Case& rule) {
 
 // Whether a coming sprite is drawn: on screen, and for the kinds that stay transparent until their beam,
 // within its beam time.
-bool shows(const Sprite& s, int clock, const FramePixels& pixels) {
-    if (s.x < 0 || s.y < 0 || s.x >= pixels.width() || s.y >= pixels.height()) return false;
+bool shows(const Sprite& s, int clock, const stage::Image& image) {
+    if (s.x < 0 || s.y < 0 || s.x >= image.getWidth() || s.y >= image.getHeight()) return false;
     int remain = s.time - clock;
     // The report comes after the timer moved the clock on; the sprites were drawn by the frame before.
     remain += 20;
@@ -189,7 +189,7 @@ void checkShot(const Run& run, const Case& rule, const std::string& png, int num
     float box = 10 * uiScale;
     for (const Sprite& s : frame.sprites) {
         std::string where = png + " note " + std::to_string(s.note) + " at " + std::to_string(s.time);
-        if (!s.hit && shows(s, frame.clock, pixels) &&
+        if (!s.hit && shows(s, frame.clock, image) &&
             pixels.ink(stage::Rect(s.x - box, s.y - box, 2 * box, 2 * box)).count == 0)
             fail(where + ": no ink");
         bool longHeld = s.hit && frame.clock - s.time < 1000;
