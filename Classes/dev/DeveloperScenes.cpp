@@ -2,6 +2,7 @@
 #include "DeveloperScenes.h"
 
 #include "EffectsShowcase.h"
+#include "KeyboardShowcase.h"
 #include "NoteShowcase.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct DeveloperScene {
 const DeveloperScene kScenes[] = {
     {"", nullptr},
     {"effects", EffectsShowcase::createScene},
+    {"keyboards", &KeyboardShowcase::scene},
     {"notes", NoteShowcase::createScene},
 };
 

@@ -7,6 +7,7 @@
 
 #include "AppContext.h"
 #include "AppUIDefinition.h"
+#include "NoteBeatHitSprite.h"
 #include "PianoKeyDelegate.h"
 #include "stage/Sprite.h"
 #include "stage/SpriteFrameCache.h"
@@ -226,7 +227,23 @@ void PianoKey::displayKeyPress(bool down, bool notify, int hold, int pressNote) 
 }
 
 void PianoKey::addHitFlash() {
-    (void)kFlashMs;
+    const float thickness = kStringThickness * uiScale();
+    NoteBeatHitSprite* flash = nullptr;
+    if (keyStyle == 1) {
+        flash = NoteBeatHitSprite::create("string_256x32_hit-v.png");
+        flash->setSize(thickness, keyRect.size.height);
+        flash->growX = 3.5f;
+    } else if (keyStyle == 2) {
+        flash = NoteBeatHitSprite::create("string_256x32_hit.png");
+        flash->setSize(keyRect.size.width, thickness);
+        flash->growY = 3.5f;
+    } else {
+        flash = NoteBeatHitSprite::create("bubble_64.png");
+        flash->setSize(keyRect.size.width, 0);
+    }
+    flash->setPosition(sprite->getPosition());
+    addChild(flash);
+    flash->fireBeatHitNote(kFlashMs);
 }
 
 void PianoKey::update(float dt) {

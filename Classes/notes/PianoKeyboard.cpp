@@ -8,6 +8,7 @@
 
 #include "AppContext.h"
 #include "AppUIDefinition.h"
+#include "KeyEffect.h"
 #include "MyButton.h"
 #include "MySpriteEx.h"
 #include "PianoKey.h"
@@ -306,15 +307,33 @@ void PianoKeyboard::fireKeyEffect(int durationMs, PianoKey* key, const stage::Ve
     lightKeyEffect(diameter, kind, duration, at);
 }
 
+KeyEffect* PianoKeyboard::getKeyEffect() const {
+    return keyEffect && keyEffect->getParent() == this ? keyEffect.get() : nullptr;
+}
+
 void PianoKeyboard::lightKeyEffect(int diameter, int kind, int durationMs, const stage::Vec2& at) {
-    (void)diameter;
-    (void)kind;
-    (void)durationMs;
-    (void)at;
+    KeyEffect* effect = getKeyEffect();  // null too when the held one left on its own
+    if (!effect) {
+        effect = KeyEffect::create(diameter, kind);
+        if (!effect) return;
+        addChild(effect, kEffectZ);
+    }
+    effect->startEffect(durationMs, 0, durationMs > 0);
+    effect->setPositioin(at);
+    // A timed effect removes itself after its fade; only an effect held until release is kept.
+    keyEffect = durationMs > 0 ? nullptr : effect;
 }
 
 void PianoKeyboard::endKeyEffect() {
+    KeyEffect* effect = getKeyEffect();
     keyEffect = nullptr;
+    if (!effect) return;
+    effect->endEffect();
+    // A held effect was lit without auto-remove: take it away once its fade is over, so that
+    // faded effects do not pile up on the keyboard.
+    effect->runAction(stage::Sequence::create(
+        {stage::DelayTime::create(effect->getFadeMs() / 1000.0f),
+         stage::CallFunc::create([effect] { effect->removeFromParentAndCleanup(true); })}));
 }
 
 // --- octave shift ----------------------------------------------------------------------------

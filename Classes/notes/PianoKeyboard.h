@@ -138,7 +138,8 @@ public:
     // --- key effect ----------------------------------------------------------------------
     // Lights the effect of the current instrument at the key (while key effects are enabled).
     void fireKeyEffect(int durationMs, PianoKey* key, const stage::Vec2& point);
-    KeyEffect* getKeyEffect() const { return keyEffect; }
+    // The held effect while it is still on the keyboard, else null.
+    KeyEffect* getKeyEffect() const;
     void setKeyEffectsEnabled(bool enabled) { keyEffectsEnabled = enabled; }
     bool areKeyEffectsEnabled() const { return keyEffectsEnabled; }
 
@@ -236,8 +237,6 @@ private:
     stage::Vec2 noteBaseButtonPlace(int index, int width, int height) const;
     // Ends and forgets the held key effect.
     void endKeyEffect();
-    // Forgets the held key effect when it removes itself.
-    void forgetKeyEffect();
 
     PianoKeyDelegate* delegate = nullptr;             // receiver of touch presses; not owned
     stage::Rect keyboardRect;                         // layout area: origin is its centre
@@ -249,10 +248,10 @@ private:
     AppUIDefinition* uiDefinition = nullptr;          // UI scale and orientation
     StepSequencer steps;                              // the drum step sequencer's state
     std::unique_ptr<stage::RefArray<stage::Node>> cellSprites;  // the sequencer's cell sprites
-    stage::Sprite* playHead = nullptr;  // sequencer play head (a child); null when none
-    KeyEffect* keyEffect = nullptr;     // effect of the key held now (a child), or null
-    int noteBase = 0;                   // octave shift of all keys, -2 to 3
-    bool noteBaseButtonsShown = false;  // the five buttons are on screen
+    stage::Sprite* playHead = nullptr;   // sequencer play head (a child); null when none
+    stage::RefPtr<KeyEffect> keyEffect;  // the held key's effect, retained: it may leave on its own
+    int noteBase = 0;                    // octave shift of all keys, -2 to 3
+    bool noteBaseButtonsShown = false;   // the five buttons are on screen
     std::array<MyButton*, kNoteBaseButtons> noteBaseButtons{};  // children, or null
     int minNote = 1000;                                         // lowest key note
     int maxNote = 0;                                            // highest key note
