@@ -140,15 +140,16 @@ bool NoteShowcase::init(const Options& options, std::string& error) {
     manager->addSpinSprite(spinPoint);
     if (options.keys != "0") makeKeyboard(options.keys);
     player = context->sharePianoPlayer();
-    if (player->getParent()) player->removeFromParentAndCleanup(false);
-    addChild(player);
-    player->delegate = this;
-    context->commandTarget = this;
     player->adjustBaseNoteByInstrument();
+    // Loaded before the player is taken over, so that a failure leaves it as it was.
     if (!player->loadMusic(options.song.c_str(), false, 0, options.melody, false)) {
         error = "notes: the song \"" + options.song + "\" does not load";
         return false;
     }
+    if (player->getParent()) player->removeFromParentAndCleanup(false);
+    addChild(player);
+    player->delegate = this;
+    context->commandTarget = this;
     player->setAutoPlay(options.mode);
     player->startPlay(false);
     setTouchEnabled(true);

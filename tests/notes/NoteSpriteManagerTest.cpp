@@ -8,6 +8,7 @@
 
 #include "MySpriteEx.h"
 #include "NoteSpriteTestSupport.h"
+#include "notes/FlyingNoteSprite.h"
 #include "notes/HitSprite.h"
 #include "notes/NoteSpriteBlock.h"
 #include "notes/NoteSpriteBubble.h"
@@ -20,7 +21,6 @@
 #include "notes/NoteSpriteManager.h"
 #include "notes/NoteSpriteStar.h"
 #include "notes/PianoKeyboard.h"
-#include "notes/FlyingNoteSprite.h"
 #include "notes/SimpleSpriteBase.h"
 #include "notes/SpinSpriteEx.h"
 #include "stage/TextureCache.h"
