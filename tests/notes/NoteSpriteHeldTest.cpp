@@ -247,4 +247,25 @@ TEST_F(NoteSpriteHeldTest, FireSparksStreamSidewaysInPairs) {
     EXPECT_EQ(fire->getPosition(), stage::Vec2(100, 100));
 }
 
+TEST_F(NoteSpriteHeldTest, BeamTimesByVariantAndNoneOnScreenForTheStar) {
+    struct Case {
+        int type, beamTime;
+        bool onScreen;
+    };
+    for (const Case& c :
+         {Case{1, 600, true}, Case{4, 1000, true}, Case{6, 1000, true}, Case{10, 1800, false}}) {
+        auto* sprite = place<NoteSpriteHeld>(c.type, makeNote(60, 3000), 0);
+        sprite->updateSprite(0.01f, 3000 - c.beamTime - 1);
+        EXPECT_FALSE(sprite->beamShown) << "type " << c.type;
+        sprite->updateSprite(0.01f, 3000 - c.beamTime + 1);
+        EXPECT_TRUE(sprite->beamShown) << "type " << c.type;
+        EXPECT_EQ(sprite->getBeam().sprite->getParent() == sprite, c.onScreen) << "type " << c.type;
+    }
+    auto* demo = place<NoteSpriteHeld>(4, makeNote(60, 3000), 0, nullptr, true);
+    demo->updateSprite(0.01f, 2849);
+    EXPECT_FALSE(demo->beamShown);
+    demo->updateSprite(0.01f, 2851);
+    EXPECT_TRUE(demo->beamShown);
+}
+
 }  // namespace

@@ -356,8 +356,10 @@ TEST_F(NoteSpriteManagerTest, LocationPlacerGridAndRuns) {
     NoteSpriteLocationMan* placer = manager->getLocationMan();
     // Area 480 x 560 centred at (240, 560): rows from 280 every 140, columns every 80 from 40.
     EXPECT_EQ(std::vector<int>(placer->rows, placer->rows + 4), (std::vector<int>{280, 420, 560, 700}));
-    EXPECT_EQ(std::vector<int>(placer->columns, placer->columns + 6), (std::vector<int>{40, 120, 200, 280, 360, 440}));
-    placer->addNote(0, 0, 500);  // a run starts at a random cell and goes on 500 x 480 / 2500 = 96 points right
+    EXPECT_EQ(std::vector<int>(placer->columns, placer->columns + 6),
+              (std::vector<int>{40, 120, 200, 280, 360, 440}));
+    placer->addNote(0, 0,
+                    500);  // a run starts at a random cell and goes on 500 x 480 / 2500 = 96 points right
     stage::Vec2 first = placer->getCurrentNotePosition();
     if (placer->runCounter == 1) {
         EXPECT_EQ(placer->getCurrentNotePositionEx(), stage::Vec2(first.x + 96, first.y));
