@@ -223,6 +223,8 @@ TEST_F(NoteSpriteHeldTest, FireSparksShareAGrowingBatchAndAStopFadesOnce) {
     stage::RefPtr<NoteSpriteSubFire> fire = NoteSpriteSubFire::create(stage::Vec2(100, 100), 12);
     layer->addChild(fire.get());
     EXPECT_EQ(fire->getBatch()->getChildrenCount(), 32u);
+    stage::Director::shared()->stepFrame(0.1f);
+    EXPECT_GE(fire->getBatch()->getCapacity(), 32u) << "the batch made for 29 grows to draw all sparks";
     fire->stopFire(false);
     for (int frame = 0; frame < 4; ++frame) stage::Director::shared()->stepFrame(0.1f);
     fire->stopFire(false);  // must not restart the fade
@@ -243,6 +245,27 @@ TEST_F(NoteSpriteHeldTest, FireSparksStreamSidewaysInPairs) {
     EXPECT_NEAR(sparks[3]->getPosition().x, -156.0f / 2500 * 120, 0.01);
     EXPECT_EQ(sparks[0]->getOpacity(), 128);
     EXPECT_EQ(fire->getPosition(), stage::Vec2(100, 100));
+}
+
+TEST_F(NoteSpriteHeldTest, BeamTimesByVariantAndNoneOnScreenForTheStar) {
+    struct Case {
+        int type, beamTime;
+        bool onScreen;
+    };
+    for (const Case& c :
+         {Case{1, 600, true}, Case{4, 1000, true}, Case{6, 1000, true}, Case{10, 1800, false}}) {
+        auto* sprite = place<NoteSpriteHeld>(c.type, makeNote(60, 3000), 0);
+        sprite->updateSprite(0.01f, 3000 - c.beamTime - 1);
+        EXPECT_FALSE(sprite->beamShown) << "type " << c.type;
+        sprite->updateSprite(0.01f, 3000 - c.beamTime + 1);
+        EXPECT_TRUE(sprite->beamShown) << "type " << c.type;
+        EXPECT_EQ(sprite->getBeam().sprite->getParent() == sprite, c.onScreen) << "type " << c.type;
+    }
+    auto* demo = place<NoteSpriteHeld>(4, makeNote(60, 3000), 0, nullptr, true);
+    demo->updateSprite(0.01f, 2849);
+    EXPECT_FALSE(demo->beamShown);
+    demo->updateSprite(0.01f, 2851);
+    EXPECT_TRUE(demo->beamShown);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <typeinfo>
 
 #include "MySpriteEx.h"
 #include "NoteSpriteTestSupport.h"
+#include "notes/FlyingNoteSprite.h"
 #include "notes/HitSprite.h"
 #include "notes/NoteSpriteBlock.h"
 #include "notes/NoteSpriteBubble.h"
@@ -16,6 +18,7 @@
 #include "notes/NoteSpriteFluteCircle.h"
 #include "notes/NoteSpriteFly.h"
 #include "notes/NoteSpriteGuitarStar.h"
+#include "notes/NoteSpriteLocationMan.h"
 #include "notes/NoteSpriteManager.h"
 #include "notes/NoteSpriteStar.h"
 #include "notes/PianoKeyboard.h"
@@ -324,6 +327,63 @@ TEST_F(NoteSpriteManagerTest, PoolRecycledOverASongKeepsNoStaleLookOrEffect) {
         auto* ring = static_cast<NoteSpriteSingle*>(sprite);
         EXPECT_EQ(ring->getBall()->getColor(), (stage::Color3B{255, 255, 255}));
         EXPECT_EQ(ring->getBall()->getTexture(), stage::TextureCache::shared()->addImage("ring_128.png"));
+    }
+}
+
+TEST_F(NoteSpriteManagerTest, TurningEffectAnglesFollowTheManagersClock) {
+    // After 1250 ms the turning angle is 90 degrees: -1 flies straight up, -2 picks 190 (at most 180).
+    manager->updateSprites(1.25f);
+    struct Case {
+        int angle;
+        float degrees;
+    };
+    for (const Case& c : {Case{-1, 90}, Case{-2, 190}, Case{30, 30}}) {
+        manager->fireSimpleNoteSpriteX(100, 100, 0, 0, c.angle);
+        auto* note = static_cast<FlyingNoteSprite*>(manager->getEffectSprites().items().back());
+        note->updateDeltaTime(0.125);  // half the first phase: half of w = area width / 10 = 48
+        float a = c.degrees * 3.14159f / 180;
+        EXPECT_NEAR(note->getSprite()->getPosition().x, 100 + 24 * std::cos(a), 0.5f) << c.angle;
+        EXPECT_NEAR(note->getSprite()->getPosition().y, 100 + 24 * std::sin(a), 0.5f) << c.angle;
+    }
+    manager->updateSprites(2.5f);  // elapsed 3750: turning 270, so -2 picks 350
+    manager->fireSimpleNoteSpriteX(100, 100, 0, 0, -2);
+    auto* note = static_cast<FlyingNoteSprite*>(manager->getEffectSprites().items().back());
+    note->updateDeltaTime(0.125);
+    EXPECT_NEAR(note->getSprite()->getPosition().y, 100 + 24 * std::sin(350 * 3.14159f / 180), 0.5f);
+}
+
+TEST_F(NoteSpriteManagerTest, LocationPlacerGridAndRuns) {
+    NoteSpriteLocationMan* placer = manager->getLocationMan();
+    // Area 480 x 560 centred at (240, 560): rows from 280 every 140, columns every 80 from 40.
+    EXPECT_EQ(std::vector<int>(placer->rows, placer->rows + 4), (std::vector<int>{280, 420, 560, 700}));
+    EXPECT_EQ(std::vector<int>(placer->columns, placer->columns + 6),
+              (std::vector<int>{40, 120, 200, 280, 360, 440}));
+    placer->addNote(0, 0,
+                    500);  // a run starts at a random cell and goes on 500 x 480 / 2500 = 96 points right
+    stage::Vec2 first = placer->getCurrentNotePosition();
+    if (placer->runCounter == 1) {
+        EXPECT_EQ(placer->getCurrentNotePositionEx(), stage::Vec2(first.x + 96, first.y));
+        placer->addNote(0, 0, 500);
+        EXPECT_EQ(placer->getCurrentNotePosition(), stage::Vec2(first.x + 96, first.y));
+    } else {
+        EXPECT_EQ(placer->getCurrentNotePositionEx(), first) << "past the right edge the run restarts";
+    }
+    placer->addNote(0, 0, 100000);  // far past the right edge
+    EXPECT_EQ(placer->runCounter, 0);
+    EXPECT_EQ(placer->getCurrentNotePositionEx(), placer->getCurrentNotePosition());
+}
+
+TEST_F(NoteSpriteManagerTest, ClickLineBreathesAlongTheAreasBottom) {
+    manager->addClickLine();
+    stage::Sprite* line = manager->getClickLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getParent(), layer);
+    EXPECT_EQ(line->getPosition(), stage::Vec2(240, 275));
+    EXPECT_EQ(line->getColor(), (stage::Color3B{255, 255, 0}));
+    EXPECT_NEAR(line->getContentSize().width * line->getScaleX(), 480, 0.5f);
+    for (auto [ms, opacity] : {std::pair{1250, 52}, {2500, 70}, {3750, 53}, {5000, 35}}) {
+        manager->updateSprites(1.25f);
+        EXPECT_EQ(line->getOpacity(), opacity) << ms;
     }
 }
 
