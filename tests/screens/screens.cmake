@@ -13,4 +13,8 @@ foreach(run menu midi online)
                    -DWORK=${CMAKE_BINARY_DIR}/screens-host/${run} -DSCREENS=${CMAKE_BINARY_DIR}/screens
                    -DSCRIPTS=${CMAKE_CURRENT_SOURCE_DIR}/tool -P ${CMAKE_CURRENT_SOURCE_DIR}/tool/${run}-run.cmake)
   set_tests_properties(screens_host_${run} PROPERTIES TIMEOUT 900)
+  # The leak checker trips over the GL driver's thread-local storage; the unit tests check for leaks.
+  if(MELVARIN_SANITIZE)
+    set_tests_properties(screens_host_${run} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;LP_NUM_THREADS=0")
+  endif()
 endforeach()
