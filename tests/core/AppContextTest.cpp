@@ -238,7 +238,7 @@ TEST_F(AppContextTest, OpeningAMidiFileShowsTheBrowserWithThePath) {
     // The browser reads the path while it is built; the path is gone afterwards.
     context()->openMidiFile("/sdcard/song.mid");
     EXPECT_EQ(context()->getOpenMidiFile(), "");
-    stage::Director::shared()->stepFrame(0.016f);
+    for (int frame = 0; frame < 10; ++frame) stage::Director::shared()->stepFrame(0.016f);  // lists delivered
     stage::Scene* running = stage::Director::shared()->getRunningScene();
     ASSERT_NE(running, nullptr);
     auto* browser = dynamic_cast<SongOnlineSceneEx2*>(running->getChildren().at(0));
