@@ -4,8 +4,8 @@
 #include "EffectsShowcase.h"
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
-#include "PlaySongEntry.h"
 #include "NoteShowcase.h"
+#include "PlaySongEntry.h"
 
 namespace {
 
