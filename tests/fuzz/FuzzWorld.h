@@ -13,6 +13,8 @@
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
 #include "stage/NullGLView.h"
+#include "stage/Ref.h"
+#include "stage/Scheduler.h"
 
 namespace fuzzworld {
 
@@ -30,6 +32,13 @@ public:
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         return path;
+    }
+
+    // Ends an input as a frame would: the objects it made go, and so do the per-frame functions they
+    // unscheduled (the scheduler frees those on its next run).
+    static void settle() {
+        stage::AutoreleasePool::shared().drain();
+        stage::Director::shared()->getScheduler()->update(0);
     }
 
 private:
