@@ -43,7 +43,11 @@ public:
 
 private:
     World() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "melvarin-fuzz-XXXXXX").string();
+        // Memory-backed where there is one: the readers' saves flush to disk, which would slow every input.
+        std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "melvarin-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) __builtin_trap();
         dir_ = pattern + "/";
         stage::FileUtils::shared()->setWritablePath(dir_);
