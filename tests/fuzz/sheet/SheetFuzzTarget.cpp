@@ -30,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cache->addSpriteFramesWithFile("sheet.plist", picture);
     cache->getSpriteFrameByName("key_white.png");
     cache->removeSpriteFrames();
+    fuzzworld::World::settle();
     return 0;
 }
