@@ -23,6 +23,7 @@
 #include "PlayList.h"
 #include "SceneManager.h"
 #include "SongItem.h"
+#include "SongList.h"
 #include "stage/Application.h"
 #include "stage/FileUtils.h"
 #include "stage/HttpClient.h"
@@ -481,8 +482,7 @@ void AppContext::showAds(bool show) {
 
 int AppContext::getPlatformCode() {
     stage::Application* app = stage::Application::shared();
-    if (!app) return 0;
-    switch (app->getTargetPlatform()) {
+    switch (app ? app->getTargetPlatform() : stage::Application::builtPlatform()) {
         case stage::TargetPlatform::Android:
             return 1;
         case stage::TargetPlatform::IPad:
@@ -570,6 +570,8 @@ int AppContext::readDataFromPath(const std::string& path, std::vector<uint8_t>& 
     return static_cast<int>(data.size());
 }
 
+bool (*AppContext::interruptWrite)(const std::string& path) = nullptr;
+
 bool AppContext::writeFileReplacing(const std::string& path, const void* data, size_t length) {
     std::string temporary = path + ".tmp";
     FILE* file = std::fopen(temporary.c_str(), "wb");
@@ -578,6 +580,7 @@ bool AppContext::writeFileReplacing(const std::string& path, const void* data, s
     ok = std::fflush(file) == 0 && ok;
     ok = fsync(fileno(file)) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
+    if (interruptWrite && interruptWrite(path)) return false;
     // Renaming over the old file keeps either the old or the new copy, whatever happens in between.
     if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
     std::remove(temporary.c_str());
@@ -595,10 +598,11 @@ bool AppContext::encryptSong(const std::string& path, const std::string& outDir)
 }
 
 bool AppContext::encryptSongInPlaylist(const std::string& list, const std::string& outDir) {
-    PlayList playList;
-    if (!playList.loadSongs(list)) return false;
+    // Read as the song browser reads it, so a song's own folder counts and "name" may be absent.
+    SongList* songs = SongList::create();
+    if (!songs->loadLocalPlaylist(list, true)) return false;
     bool ok = true;
-    for (PlayListItem* item : playList.items) ok = encryptSong(item->path, outDir) && ok;
+    for (SongItem* item : songs->songs) ok = encryptSong(item->localPath, outDir) && ok;
     return ok;
 }
 

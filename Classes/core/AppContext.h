@@ -203,6 +203,9 @@ public:
     static int readDataFromPath(const std::string& path, std::vector<uint8_t>& data);
     // Replaces the file at `path` whole: a temporary file beside it, flushed, renamed over it.
     static bool writeFileReplacing(const std::string& path, const void* data, size_t length);
+    // Asked when the new copy is written but not yet in place; true ends the write there, as a crash
+    // would (tests set it to check that no moment of a save leaves the file lost).
+    static bool (*interruptWrite)(const std::string& path);
 
     // --- developer packing tools (outDir ends in "/") ---------------------------
     // Packs a ".mid" asset to outDir under its relative name with ".sht".

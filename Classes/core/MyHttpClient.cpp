@@ -23,10 +23,10 @@ namespace {
 
 using myextapis::MyExtAPIs;
 
-constexpr int kVersion = 206;                // the app version the servers know
-constexpr float kLightsFreshSeconds = 3600;  // light points younger than this are not asked again
-constexpr float kRankingFreshSeconds = 600;  // a ranking younger than this is not asked again for 0
-constexpr int kMaxRegisterAttempts = 3;      // push registrations per run
+constexpr int kVersion = 206;                 // the app version the servers know
+constexpr double kLightsFreshSeconds = 3600;  // light points younger than this are not asked again
+constexpr double kRankingFreshSeconds = 600;  // a ranking younger than this is not asked again for 0
+constexpr int kMaxRegisterAttempts = 3;       // push registrations per run
 constexpr const char* kLightTag = "tag_light_info";
 constexpr const char* kRegisterTag = "tag_send_reigster_id";
 constexpr const char* kBoundary = "----melvarin----";
@@ -35,12 +35,12 @@ constexpr const char* kKeyStatCount = "key222";
 constexpr const char* kKeyRegistered = "key1000";
 constexpr const char* kKeyRegisterId = "key1002";
 
-// The host's clock in seconds.
-float now() {
-    return static_cast<float>(AppContext::getCurrentTimeFloatEx());
+// The host's clock in seconds; a double, as a float counts a clock from the epoch in steps of 128 s.
+double now() {
+    return AppContext::getCurrentTimeFloatEx();
 }
 
-bool isWithin(float then, float seconds) {
+bool isWithin(double then, double seconds) {
     return std::fabs(now() - then) < seconds;
 }
 
@@ -363,13 +363,13 @@ void MyHttpClient::parseRequestSendRegisterResult(const char* body, size_t lengt
 void MyHttpClient::saveSettingsData() {
     if (!statChanged) return;
     stage::UserDefault* store = stage::UserDefault::shared();
-    store->setFloatForKey(kKeyStatTime, statTime);
+    store->setDoubleForKey(kKeyStatTime, statTime);
     store->setIntegerForKey(kKeyStatCount, statCount);
     MyUserDataUtils::saveSettingsToFile();
 }
 
 void MyHttpClient::readSettingsData() {
     stage::UserDefault* store = stage::UserDefault::shared();
-    statTime = store->getFloatForKey(kKeyStatTime, 0);
+    statTime = store->getDoubleForKey(kKeyStatTime, 0);
     statCount = store->getIntegerForKey(kKeyStatCount, 0);
 }

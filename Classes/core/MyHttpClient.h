@@ -91,11 +91,11 @@ private:
     LightPoint_ lightPoints[kMaxLightPoints] = {};  // the light points held
     int lightCount = 0;                             // how many are held
     bool requestInFlight = false;                   // a light or score request is under way
-    float lastLightRequestTime = 0;                 // host clock seconds of the last light or score request
-    float statTime = 0;                             // host clock seconds of the last answered light request
+    double lastLightRequestTime = 0;                // host clock seconds of the last light or score request
+    double statTime = 0;                            // host clock seconds of the last answered light request
     int statCount = 0;                              // answered light requests
     bool statChanged = false;                       // statTime or statCount changed since the client was made
-    float lastRankingTime = 0;                      // host clock seconds of the last received ranking
+    double lastRankingTime = 0;                     // host clock seconds of the last received ranking
     stage::RefArray<RankingListItem> rankingList;   // the last ranking received
     bool rankingBusy = false;                       // a score request is under way
     bool rankingReceived = false;                   // a ranking arrived

@@ -1,6 +1,8 @@
 // Developer scenes: screens and showcases the desktop host opens by name (--open NAME[:ARGS]).
 #include "DeveloperScenes.h"
 
+#include "EffectsShowcase.h"
+#include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
 
 namespace {
@@ -9,13 +11,15 @@ namespace {
 using SceneFactory = stage::Scene* (*)(const std::string& args, std::string& error);
 
 struct DeveloperScene {
-    const char* name;       // what follows --open
-    SceneFactory factory;   // builds it
+    const char* name;      // what follows --open
+    SceneFactory factory;  // builds it
 };
 
 // One row a scene; the showcases add theirs here.
 const DeveloperScene kScenes[] = {
     {"", nullptr},
+    {"effects", EffectsShowcase::createScene},
+    {"keyboards", &KeyboardShowcase::scene},
     {"lanes", LaneShowcase::createScene},
 };
 
@@ -50,6 +54,7 @@ bool isDeveloperScene(const std::string& spec, std::string& error) {
         if (!names.empty()) names += ", ";
         names += scene.name;
     }
-    error = "no developer scene named \"" + nameOf(spec) + "\" (known: " + (names.empty() ? "none" : names) + ")";
+    error =
+        "no developer scene named \"" + nameOf(spec) + "\" (known: " + (names.empty() ? "none" : names) + ")";
     return false;
 }

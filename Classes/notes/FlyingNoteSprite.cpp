@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-#include "AppContext.h"
-#include "AppUIDefinition.h"
 #include "stage/Sprite.h"
 
 namespace {
@@ -16,7 +14,6 @@ constexpr stage::Color3B kCyan{0, 255, 255};
 
 bool FlyingNoteSprite::initWithLook(int factoryType, const Look& look) {
     if (!SimpleSpriteBase::init()) return false;
-    uiDefinition = AppContext::sharedContext()->sharedAppUIDef();
     type = factoryType;
     firstPhaseMs = look.firstPhaseMs;
     totalMs = look.totalMs;

@@ -10,8 +10,6 @@ namespace stage {
 class Sprite;
 }
 
-struct AppUIDefinition;
-
 class FlyingNoteSprite : public SimpleSpriteBase {
 public:
     // What tells the three flying sprites apart.
@@ -47,16 +45,15 @@ private:
     // Places, fades and scales the picture for the elapsed time.
     void layout();
 
-    stage::Sprite* sprite = nullptr;          // child, or null without the picture
-    int firstPhaseMs = 0;                     // T1
-    int totalMs = 0;                          // T
-    stage::Vec2 startPoint;                   // where the flight starts
-    int firstDistance = 0;                    // w
-    int furtherDistance = 0;                  // h
-    int angle = 0;                            // degrees
-    float startScale = 1;                     // at the start
-    float endScale = 1;                       // at the end
-    AppUIDefinition* uiDefinition = nullptr;  // shared screen metrics
-    int startOpacity = 0;                     // at the start
-    int opacityDrop = 0;                      // lost by the end
+    stage::Sprite* sprite = nullptr;  // child, or null without the picture
+    int firstPhaseMs = 0;             // T1
+    int totalMs = 0;                  // T
+    stage::Vec2 startPoint;           // where the flight starts
+    int firstDistance = 0;            // w
+    int furtherDistance = 0;          // h
+    int angle = 0;                    // degrees
+    float startScale = 1;             // at the start
+    float endScale = 1;               // at the end
+    int startOpacity = 0;             // at the start
+    int opacityDrop = 0;              // lost by the end
 };

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "AppContext.h"
-#include "AppUIDefinition.h"
 #include "MyMessageBox.h"
 #include "NoteAnimatedClock.h"
 #include "stage/Director.h"
@@ -80,12 +79,10 @@ bool KeyEffect::init() {
     autoRemove = false;
     fadeMs = kDefaultFadeMs;
     fadeElapsedMs = 0;
-    uiDefinition = AppContext::sharedContext()->sharedAppUIDef();
     if (kind == kBeam) {
         beamSprite = addPicture(this, "lighting_up.png", {0.5f, 0});
     } else if (kind == kClock) {
-        clock = NoteAnimatedClock::create();
-        addChild(clock.get());
+        addClock();
     } else {
         starSprite = addPicture(this, starPicture(), {0.5f, 0.5f});
         glowSprite = addPicture(this, "great128.png", {0.5f, 0.5f});
@@ -123,7 +120,16 @@ void KeyEffect::startEffect(int duration, int fade, bool remove) {
     fadeElapsedMs = 0;
     fadeMs = fade > 0 ? fade : kDefaultFadeMs;
     setPicturesOpacity(kLitOpacity);
+    // A clock that has left (ended, or faded out after its 15 s) is made again for the new press.
+    if (kind == kClock && !getClock()) addClock();
     if (NoteAnimatedClock* ring = getClock()) ring->start(kClockCountdownMs);
+}
+
+void KeyEffect::addClock() {
+    clock = NoteAnimatedClock::create();
+    addChild(clock.get());
+    clock->setRadius(kClockRadius * radius);
+    clock->setPosition(position);
 }
 
 void KeyEffect::endEffect() {

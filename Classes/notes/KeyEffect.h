@@ -10,7 +10,6 @@ class Sprite;
 }
 
 class NoteAnimatedClock;
-struct AppUIDefinition;
 
 // The layer itself stays where its parent puts it; its pictures stand at the effect position.
 class KeyEffect : public stage::Layer {
@@ -64,23 +63,24 @@ private:
     void layoutSpin();
     // Advances the fade by ms; ends it at fadeMs and answers whether the effect then left its parent.
     bool stepFade(int ms);
+    // A new clock around the position, held by the effect.
+    void addClock();
     // The star picture of the current instrument.
     static const char* starPicture();
 
-    stage::Rect effectRect;                   // origin: the position; size (2r, 2r)
-    stage::Vec2 position;                     // where the pictures stand
-    AppUIDefinition* uiDefinition = nullptr;  // shared screen metrics
-    stage::Sprite* starSprite = nullptr;      // child, or null
-    stage::Sprite* glowSprite = nullptr;      // child above the star, or null
-    stage::Sprite* beamSprite = nullptr;      // child, or null
-    int running = 0;                          // the duration is being counted
-    int fadeElapsedMs = 0;                    // 0 when not fading
-    int spinElapsedMs = 0;                    // drives the turn and the beam; 0 stops them
-    int elapsedMs = 0;                        // lit time counted so far
-    int durationMs = 0;                       // lit time; 0 until endEffect
-    int fadeMs = kDefaultFadeMs;              // length of the fade
-    bool autoRemove = false;                  // leave the parent when the fade ends
-    int kind = 0;                             // 1 beam, 4 clock, else star and glow
-    stage::RefPtr<NoteAnimatedClock> clock;   // held so a clock that removed itself stays valid
-    float radius = 0;                         // last radius set
+    stage::Rect effectRect;                  // origin: the position; size (2r, 2r)
+    stage::Vec2 position;                    // where the pictures stand
+    stage::Sprite* starSprite = nullptr;     // child, or null
+    stage::Sprite* glowSprite = nullptr;     // child above the star, or null
+    stage::Sprite* beamSprite = nullptr;     // child, or null
+    int running = 0;                         // the duration is being counted
+    int fadeElapsedMs = 0;                   // 0 when not fading
+    int spinElapsedMs = 0;                   // drives the turn and the beam; 0 stops them
+    int elapsedMs = 0;                       // lit time counted so far
+    int durationMs = 0;                      // lit time; 0 until endEffect
+    int fadeMs = kDefaultFadeMs;             // length of the fade
+    bool autoRemove = false;                 // leave the parent when the fade ends
+    int kind = 0;                            // 1 beam, 4 clock, else star and glow
+    stage::RefPtr<NoteAnimatedClock> clock;  // held so a clock that removed itself stays valid
+    float radius = 0;                        // last radius set
 };

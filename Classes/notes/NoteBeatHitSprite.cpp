@@ -1,7 +1,6 @@
 // The flash of a touched string, pad or hole.
 #include "NoteBeatHitSprite.h"
 
-#include "AppContext.h"
 #include "stage/Sprite.h"
 
 namespace {
@@ -17,9 +16,7 @@ NoteBeatHitSprite* NoteBeatHitSprite::create(const char* picture) {
 
 bool NoteBeatHitSprite::init(const char* picture) {
     if (!Layer::init()) return false;
-    uiDefinition = AppContext::sharedContext()->sharedAppUIDef();
-    pictureName = picture ? picture : "";
-    sprite = stage::Sprite::create(pictureName);
+    sprite = stage::Sprite::create(picture ? picture : "");
     if (sprite) {
         sprite->setOpacity(0);
         addChild(sprite);

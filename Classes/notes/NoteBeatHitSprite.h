@@ -1,15 +1,11 @@
 // The flash of a touched string, pad or hole: a picture that grows and fades, then leaves.
 #pragma once
 
-#include <string>
-
 #include "stage/Layer.h"
 
 namespace stage {
 class Sprite;
 }
-
-struct AppUIDefinition;
 
 class NoteBeatHitSprite : public stage::Layer {
 public:
@@ -33,11 +29,9 @@ public:
     int getDurationMs() const { return durationMs; }
 
 private:
-    stage::Sprite* sprite = nullptr;          // the flash picture (child), or null
-    float baseScaleX = 1;                     // scale of the picture at the start
-    float baseScaleY = 1;                     // scale of the picture at the start
-    int durationMs = 0;                       // flash length; 0 until fired
-    int elapsedMs = 0;                        // since fired
-    AppUIDefinition* uiDefinition = nullptr;  // shared screen metrics
-    std::string pictureName;                  // the flash picture's file
+    stage::Sprite* sprite = nullptr;  // the flash picture (child), or null
+    float baseScaleX = 1;             // scale of the picture at the start
+    float baseScaleY = 1;             // scale of the picture at the start
+    int durationMs = 0;               // flash length; 0 until fired
+    int elapsedMs = 0;                // since fired
 };

@@ -1,7 +1,6 @@
 // A cell of the drum step sequencer.
 #include "NoteBeatSprite.h"
 
-#include "AppContext.h"
 #include "MySpriteEx.h"
 #include "stage/Sprite.h"
 
@@ -28,7 +27,6 @@ NoteBeatSprite* NoteBeatSprite::create() {
 
 bool NoteBeatSprite::init() {
     if (!Layer::init()) return false;
-    uiDefinition = AppContext::sharedContext()->sharedAppUIDef();
     padSprite = MySpriteEx::create(kPlainPad);
     if (padSprite) addChild(padSprite);
     bubbleSprite = stage::Sprite::create("bubble_64.png");
@@ -75,12 +73,12 @@ const char* NoteBeatSprite::pictureForNote(int note) {
 
 void NoteBeatSprite::setNote(int note) {
     if (!padSprite || !padSprite->changePicture(pictureForNote(note))) return;
-    if (width > 0) padScale = fitWidth(padSprite, width);
+    if (width > 0) fitWidth(padSprite, width);
 }
 
 void NoteBeatSprite::setSize(float w, float) {
     width = w;
-    padScale = fitWidth(padSprite, w);
+    fitWidth(padSprite, w);
     bubbleScale = fitWidth(bubbleSprite, w);
 }
 

@@ -8,7 +8,6 @@ class Sprite;
 }
 
 class MySpriteEx;
-struct AppUIDefinition;
 
 class NoteBeatSprite : public stage::Layer {
 public:
@@ -35,12 +34,10 @@ public:
     stage::Sprite* getBubbleSprite() const { return bubbleSprite; }
 
 private:
-    MySpriteEx* padSprite = nullptr;          // drum picture (child), or null
-    stage::Sprite* bubbleSprite = nullptr;    // bubble picture (child), or null
-    float padScale = 1;                       // pad scale for the set width
-    float bubbleScale = 1;                    // bubble scale at the pop's start
-    int durationMs = 0;                       // pop length; 0 when idle
-    int elapsedMs = 0;                        // since the pop
-    AppUIDefinition* uiDefinition = nullptr;  // shared screen metrics
-    float width = 0;                          // width set, 0 before setSize
+    MySpriteEx* padSprite = nullptr;        // drum picture (child), or null
+    stage::Sprite* bubbleSprite = nullptr;  // bubble picture (child), or null
+    float bubbleScale = 1;                  // bubble scale at the pop's start
+    int durationMs = 0;                     // pop length; 0 when idle
+    int elapsedMs = 0;                      // since the pop
+    float width = 0;                        // width set, 0 before setSize
 };

@@ -3,7 +3,7 @@
 #include "PianoKeyboard.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <algorithm>
 #include <numbers>
 
 #include "AppContext.h"
@@ -515,8 +515,8 @@ void PianoKeyboard::setLabelPosition(int note, const stage::Vec2& at, float rota
     label->setRotation(rotation);
 }
 
-void PianoKeyboard::setLabelPosition(int note, int) {
-    (void)getChildByTag(note);
+stage::Node* PianoKeyboard::setLabelPosition(int note, int) const {
+    return getChildByTag(note);
 }
 
 // --- step sequencer ------------------------------------------------------------------------

@@ -63,13 +63,14 @@ bool runFrame(unsigned frame, HostScript& script, InputSink& input, stage::GLVie
     return ok;
 }
 
-// Notes script events the run ended before, then drops the scenes and textures while the
-// view's context still exists.
-void tearDown(const HostScript& script) {
-    if (size_t pending = script.pendingEvents())
-        std::fprintf(stderr, "melvarin: the run ended with %zu script events not played\n", pending);
+// Drops the scenes and textures while the view's context still exists; false (after saying so) when
+// the run ended before script events it was asked to play.
+bool tearDown(const HostScript& script) {
+    size_t pending = script.pendingEvents();
+    if (pending) std::fprintf(stderr, "melvarin: the run ended with %zu script events not played\n", pending);
     stage::Director::shared()->reset();
     stage::TextureCache::shared()->removeAllTextures();
+    return pending == 0;
 }
 
 int runHeadless(const HostOptions& options, HostScript& script, const StartFunction& start) {
@@ -86,7 +87,7 @@ int runHeadless(const HostOptions& options, HostScript& script, const StartFunct
     for (unsigned frame = 0; frame < frames && !director->isEnded(); ++frame)
         ok = runFrame(frame, script, input, view, [director] { director->stepFrame(kHeadlessStep); }) && ok;
     if (!options.screenshot.empty()) ok = saveScreenshot(view, options.screenshot) && ok;
-    tearDown(script);
+    ok = tearDown(script) && ok;
     return ok ? 0 : 1;
 }
 
@@ -149,8 +150,17 @@ int runWindow(const HostOptions& options, HostScript& script, const StartFunctio
             next = now;
     }
     if (!options.screenshot.empty()) ok = saveScreenshot(view, options.screenshot) && ok;
-    tearDown(script);
+    ok = tearDown(script) && ok;
     return ok ? 0 : 1;
+}
+
+// Whether SDL finds a display to show a window on: its offscreen and dummy drivers show nothing.
+bool hasDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return true;  // opening the window reports why
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return name != "offscreen" && name != "dummy";
 }
 
 }  // namespace
@@ -160,7 +170,15 @@ int runHost(const HostOptions& options, const StartFunction& start, const FileFu
     HostScript script;
     if (!options.script.empty() && !loadScript(options.script, script)) return 2;
     stage::Director::shared()->setAnimationInterval(1.0 / 60);
-    return options.headless ? runHeadless(options, script, start) : runWindow(options, script, start, fileDropped);
+    if (options.headless) return runHeadless(options, script, start);
+    if (hasDisplay()) return runWindow(options, script, start, fileDropped);
+    // A window nobody sees would run forever: a run that asked for a screenshot still gets it.
+    if (options.screenshot.empty()) {
+        std::fprintf(stderr, "melvarin: no display to open a window on, use --headless\n");
+        return 2;
+    }
+    std::fprintf(stderr, "melvarin: no display, so running headless for the screenshot\n");
+    return runHeadless(options, script, start);
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <set>
 #include <sstream>
 
 namespace host {
@@ -66,6 +67,7 @@ private:
 struct Builder {
     std::vector<ScriptEvent> events;  // in script order
     unsigned frame = 0;               // set by "at", advanced by "wait"
+    int line = 0;                     // the line being read
 
     void touch(TouchPhase phase, int id, float x, float y, unsigned at) {
         ScriptEvent& event = add(at, ScriptEvent::Kind::Touch);
@@ -78,6 +80,7 @@ struct Builder {
         ScriptEvent& event = events.emplace_back();
         event.frame = at;
         event.kind = kind;
+        event.line = line;
         return event;
     }
 };
@@ -181,6 +184,26 @@ bool parseLine(const std::string& line, Builder& out, std::string& error) {
     return false;
 }
 
+// Walks the touches in the order they play: a touch goes down only when it is up, and moves, lifts or
+// is cancelled only when it is down; false with the offending line in error.
+bool checkTouches(const std::vector<ScriptEvent>& events, std::string& error) {
+    std::set<int> down;  // ids of the touches down at this point
+    for (const ScriptEvent& event : events) {
+        if (event.kind != ScriptEvent::Kind::Touch) continue;
+        bool began = event.phase == TouchPhase::Began, wasDown = down.count(event.id) > 0;
+        if (began == wasDown) {
+            error = "line " + std::to_string(event.line) + ": touch " + std::to_string(event.id) +
+                    (began ? " is already down" : " is not down");
+            return false;
+        }
+        if (began)
+            down.insert(event.id);
+        else if (event.phase != TouchPhase::Moved)
+            down.erase(event.id);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool HostScript::parse(const std::string& text, std::string& error) {
@@ -188,15 +211,16 @@ bool HostScript::parse(const std::string& text, std::string& error) {
     Builder builder;
     std::istringstream lines(text);
     std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
+    for (builder.line = 1; std::getline(lines, line); ++builder.line) {
         if (!parseLine(line, builder, error)) {
-            error = "line " + std::to_string(number) + ": " + error;
+            error = "line " + std::to_string(builder.line) + ": " + error;
             return false;
         }
     }
-    events_ = std::move(builder.events);
-    std::stable_sort(events_.begin(), events_.end(),
+    std::stable_sort(builder.events.begin(), builder.events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    if (!checkTouches(builder.events, error)) return false;
+    events_ = std::move(builder.events);
     return true;
 }
 

@@ -18,6 +18,7 @@ struct ScriptEvent {
     float x = 0, y = 0;                    // Touch: window pixels, origin top-left
     HostKey key = HostKey::Back;           // Key: which key
     std::string file;                      // Screenshot: PNG path
+    int line = 0;                          // script line it came from
 };
 
 class HostScript {

@@ -2,11 +2,13 @@
 #include "TestScene.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "TestPictures.h"
 #include "stage/Actions.h"
 #include "stage/Director.h"
-#include "stage/FileUtils.h"
 #include "stage/LayerColor.h"
 #include "stage/Scene.h"
 #include "stage/Sprite.h"
@@ -106,11 +108,30 @@ private:
     bool alternate_ = false;                   // background shows the other colour
 };
 
+// A folder of the program's own for the pictures, removed at exit: the player's writable directory
+// holds only the player's files. Empty when none could be made.
+const std::string& picturesFolder() {
+    struct Folder {
+        std::string path;  // ends in "/"
+        Folder() {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "melvarin-pictures-XXXXXX").string();
+            if (::mkdtemp(pattern.data())) path = pattern + "/";
+        }
+        ~Folder() {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static Folder folder;
+    return folder.path;
+}
+
 }  // namespace
 
 stage::Scene* createHostScene() {
     TestPictures pictures;
-    if (!writeTestPictures(stage::FileUtils::shared()->getWritablePath(), pictures))
+    if (picturesFolder().empty() || !writeTestPictures(picturesFolder(), pictures))
         std::fprintf(stderr, "melvarin: cannot write the test pictures\n");
     stage::Scene* scene = stage::Scene::create();
     scene->addChild(TestLayer::create(pictures));

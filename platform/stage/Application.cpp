@@ -45,7 +45,7 @@ LanguageType Application::getCurrentLanguage() {
 }
 
 TargetPlatform Application::getTargetPlatform() {
-    return TargetPlatform::Linux;
+    return builtPlatform();
 }
 
 int Application::run() {

@@ -8,8 +8,8 @@ class GLView;
 // Language the device is set to.
 enum class LanguageType { English, Chinese, Other };
 
-// Platform the program was built for.
-enum class TargetPlatform { Linux, Android, IPhone, IPad };
+// Platform the program was built for, by the engine's codes.
+enum class TargetPlatform { Linux = 0, IPhone = 1, IPad = 2, Android = 3 };
 
 // One per process: the platform calls the callbacks, `run` starts it.
 class Application {
@@ -26,7 +26,10 @@ public:
     virtual void setAnimationInterval(double seconds);
     // Language of the process locale.
     virtual LanguageType getCurrentLanguage();
+    // The platform the app runs on: builtPlatform() unless a test says otherwise.
     virtual TargetPlatform getTargetPlatform();
+    // Android in every build: the desktop program stands in for the phone, so the game behaves as there.
+    static TargetPlatform builtPlatform() { return TargetPlatform::Android; }
     // The view changed its state (e.g. size); nothing to do by default.
     virtual void onViewStateChanged(int width, int height) {
         (void)width;

@@ -5,8 +5,10 @@
 
 #include "AlbumList.h"
 #include "ContextTestFixture.h"
+#include "GameApplication.h"
 #include "MyExtAPIs.h"
 #include "SceneManager.h"
+#include "stage/Application.h"
 #include "stage/Scene.h"
 
 namespace {
@@ -175,8 +177,39 @@ TEST_F(AppContextTest, UserNameAndPublisherId) {
     EXPECT_NE(host.calls.back().find(context()->getAdsPublishId()), std::string::npos);
 }
 
+// An application object on a given platform.
+class PlatformApplication : public stage::Application {
+public:
+    explicit PlatformApplication(stage::TargetPlatform platform) : platform_(platform) {}
+    bool onLaunch() override { return true; }
+    void onEnterBackground() override {}
+    void onEnterForeground() override {}
+    stage::TargetPlatform getTargetPlatform() override { return platform_; }
+
+private:
+    stage::TargetPlatform platform_;  // what it reports
+};
+
+TEST_F(AppContextTest, DeviceCodeFollowsThePlatformAndIsAndroidByDefault) {
+    // The engine's own code for the platform the program stands in for.
+    EXPECT_EQ(static_cast<int>(stage::Application::builtPlatform()), 3);
+    EXPECT_EQ(AppContext::getPlatformCode(), 1);  // no application object yet
+    {
+        GameApplication game;
+        EXPECT_EQ(AppContext::getPlatformCode(), 1);
+    }
+    const std::pair<stage::TargetPlatform, int> cases[] = {{stage::TargetPlatform::Android, 1},
+                                                           {stage::TargetPlatform::IPad, 2},
+                                                           {stage::TargetPlatform::IPhone, 3},
+                                                           {stage::TargetPlatform::Linux, 0}};
+    for (const auto& [platform, code] : cases) {
+        PlatformApplication app(platform);
+        EXPECT_EQ(AppContext::getPlatformCode(), code) << static_cast<int>(platform);
+    }
+}
+
 TEST_F(AppContextTest, AppendInfoAndLanguageExtension) {
-    std::regex english("language=EN&device=0&version=206&remove=[0-9]&appid=10");
+    std::regex english("language=EN&device=1&version=206&remove=[0-9]&appid=10");
     EXPECT_TRUE(std::regex_match(context()->getHttpAppendInfo(), english)) << context()->getHttpAppendInfo();
     context()->language = 2;
     EXPECT_STREQ(context()->getLanguageExt(), "CN");

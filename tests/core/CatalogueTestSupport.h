@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "../platform/ServerThread.h"
 #include "ContextTestFixture.h"
 #include "MyHttpClientDelegate.h"
 #include "OnlineSongDelegate.h"
@@ -60,19 +61,15 @@ public:
         server.set_keep_alive_max_count(1);
         server.Get(".*", handler);
         server.Post(".*", handler);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        // A stop before the listening loop runs would go unnoticed and leave it running.
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_GT(thread.start(), 0);
     }
     void stop() {
         stopping = true;
-        server.stop();
-        if (thread.joinable()) thread.join();
+        thread.stop();
     }
 
     // "http://127.0.0.1:port", the server as the game's settings name it.
-    std::string root() const { return "http://127.0.0.1:" + std::to_string(port); }
+    std::string root() const { return thread.root(); }
     void reply(const std::string& path, int status, const std::string& body, bool hold = false) {
         std::lock_guard<std::mutex> lock(mutex);
         replies[path] = {status, body, hold};
@@ -87,8 +84,7 @@ public:
 
 private:
     httplib::Server server;
-    std::thread thread;
-    int port = 0;
+    ServerThread thread{server};
     std::mutex mutex;                      // guards replies and seen
     std::map<std::string, Reply> replies;  // by path
     std::vector<Seen> seen;                // in arrival order

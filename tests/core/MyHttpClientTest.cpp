@@ -124,7 +124,7 @@ TEST_F(MyHttpClientTest, LightRequestsAndTheirThrottles) {
     ASSERT_TRUE(answered(1));
     EXPECT_EQ(httpEvents.seen.back(), std::make_pair(int(kHttpLightsReceived), 0));
     EXPECT_EQ(server.requests().at(0).target,
-              "/login/statinfo_gl.php?ttt=0&ddd=0&onlyget=1&version=206&remove=" + digit + "&appid=10");
+              "/login/statinfo_gl.php?ttt=0&ddd=1&onlyget=1&version=206&remove=" + digit + "&appid=10");
 
     EXPECT_EQ(http->retrieveLightInfo(true), 0);   // once only
     EXPECT_EQ(http->retrieveLightInfo(false), 0);  // the points are fresh
@@ -136,12 +136,12 @@ TEST_F(MyHttpClientTest, LightRequestsAndTheirThrottles) {
     ASSERT_TRUE(answered(2));
     EXPECT_EQ(http->retrieveLightInfo(false), 1);
     ASSERT_TRUE(answered(3));
-    EXPECT_NE(server.requests().at(2).target.find("?ttt=1&ddd=0&onlyget=1&"), std::string::npos);
+    EXPECT_NE(server.requests().at(2).target.find("?ttt=1&ddd=1&onlyget=1&"), std::string::npos);
     // An hour after the last answer the points are stale, and no longer "only get".
     setClock(1800 + 3601);
     EXPECT_EQ(http->retrieveLightInfo(false), 1);
     ASSERT_TRUE(answered(4));
-    EXPECT_NE(server.requests().at(3).target.find("?ttt=2&ddd=0&version="), std::string::npos);
+    EXPECT_NE(server.requests().at(3).target.find("?ttt=2&ddd=1&version="), std::string::npos);
     EXPECT_EQ(server.requestCount(), 4u);
 }
 
@@ -154,10 +154,38 @@ TEST_F(MyHttpClientTest, ChineseUsesThePlainPathsAndStoredStatistics) {
     MyHttpClient* http = client();
     EXPECT_EQ(http->retrieveLightInfo(false), 1);
     ASSERT_TRUE(answered(1));
-    EXPECT_EQ(server.requests().at(0).target.rfind("/login/statinfo.php?ttt=7&ddd=0&version=206&", 0), 0u);
+    EXPECT_EQ(server.requests().at(0).target.rfind("/login/statinfo.php?ttt=7&ddd=1&version=206&", 0), 0u);
     http->saveSettingsData();
     EXPECT_EQ(stage::UserDefault::shared()->getIntegerForKey("key222", 0), 8);
     EXPECT_EQ(stage::UserDefault::shared()->getFloatForKey("key333", 0), 5000);
+}
+
+// The host clock counts from the epoch: the windows still hold to the second, and so does the stored time.
+TEST_F(MyHttpClientTest, WindowsHoldToTheSecondOnAnEpochClock) {
+    const double epoch = 1.8e9;  // seconds, as the Java side counts them
+    server.reply("/login/statinfo_gl.php", 200, lights(1));
+    server.reply("/login/getranking_gl.php", 200, R"({"ranking":[{"info":["Ann","Paris","Level 3",900]}]})");
+    setClock(epoch);
+    MyHttpClient* http = client();
+    ASSERT_EQ(http->retrieveLightInfo(false), 1);
+    ASSERT_TRUE(answered(1));
+    setClock(epoch + 3599);
+    EXPECT_EQ(http->retrieveLightInfo(false), 0);
+    setClock(epoch + 3601);
+    ASSERT_EQ(http->retrieveLightInfo(false), 1);
+    ASSERT_TRUE(answered(2));
+    EXPECT_EQ(server.requests().at(1).target.find("onlyget"), std::string::npos);
+
+    ASSERT_EQ(http->sendMyScoreAndGetRanking(0), 1);
+    ASSERT_TRUE(answered(3));
+    setClock(epoch + 3601 + 599);
+    EXPECT_EQ(http->sendMyScoreAndGetRanking(0), 0);
+    setClock(epoch + 3601 + 601);
+    EXPECT_EQ(http->sendMyScoreAndGetRanking(0), 1);
+    ASSERT_TRUE(answered(4));
+
+    http->saveSettingsData();
+    EXPECT_EQ(stage::UserDefault::shared()->getDoubleForKey("key333", 0), epoch + 3601);
 }
 
 TEST_F(MyHttpClientTest, LightAnswersKeepAtMost120PointsAndFailuresKeepTheOldOnes) {
@@ -216,7 +244,7 @@ TEST_F(MyHttpClientTest, ScoreAndRanking) {
     ASSERT_TRUE(answered(1));
     EXPECT_EQ(httpEvents.seen.back(), std::make_pair(int(kHttpRankingReceived), 0));
     EXPECT_EQ(server.requests().at(0).target,
-              "/login/getranking_gl.php?score=1234&ddd=0&username=Ann%20%26%20Bo&userid=dev%20id%26x%3D1"
+              "/login/getranking_gl.php?score=1234&ddd=1&username=Ann%20%26%20Bo&userid=dev%20id%26x%3D1"
               "&version=206&appid=10");
     const stage::RefArray<RankingListItem>& ranking = http->getRankingList();
     ASSERT_EQ(ranking.count(), 2u);

@@ -165,6 +165,14 @@ TEST_F(PackedFileTest, PackingToolsWriteIntoTheGivenDirectory) {
     EXPECT_FALSE(AppContext::encryptSong("demo.txt", out));        // not a song
     EXPECT_FALSE(AppContext::encryptSong("songs/none.mid", out));  // missing
     EXPECT_FALSE(AppContext::encryptPlayList("none.txt", false, out));
+
+    // A list without "name" still packs its songs, each from its own folder when it names one.
+    writeText("other/s2.mid", "MThd" + song + "2");
+    writeText("plain.txt",
+              R"({"folder":"songs/","list":[{"path":"s0.mid"},{"path":"s2.mid","folder":"other/"}]})");
+    EXPECT_TRUE(AppContext::encryptSongInPlaylist("plain.txt", out));
+    EXPECT_EQ(AppContext::readPackedDataFromFile(out + "other/s2.sht", back), 125);
+    EXPECT_FALSE(exists("out/songs/s2.sht"));
     EXPECT_FALSE(exists("game2.lib"));  // the tools leave the settings alone
 }
 
@@ -263,8 +271,10 @@ TEST_F(LaunchTest, FirstLaunchStartsTheSceneAtSixtyFrames) {
 TEST_F(LaunchTest, ScoreSurvivesACrashInTheMiddleOfASave) {
     launch();
     AppContext::sharedContext()->setUserScore(1234);
-    // The next save dies half-way: the temporary copy is cut short and the store's own file too.
-    writeText("game2.sht.tmp", "\x1f\x8b half a copy");
+    // The process dies while the next save is between its steps: nothing is written after that.
+    AppContext::interruptWrite = [](const std::string&) { return true; };
+    AppContext::sharedContext()->setUserScore(5678);
+    AppContext::interruptWrite = nullptr;
     std::filesystem::resize_file(dir + "game2.lib", 10);
     launch();
     EXPECT_EQ(score, 1234);

@@ -74,7 +74,7 @@ TEST_F(SongItemTest, ServerAddressesEncodeTheId) {
     SongItem* album = onlineSong("a&b=c", nullptr);
     album->source = kSourceOnlineAlbum;
     EXPECT_EQ(album->getHttpUrl(),
-              bandRoot() + "getAlbum.php?album=a%26b%3Dc&language=EN&device=0&version=206&remove=" + digit +
+              bandRoot() + "getAlbum.php?album=a%26b%3Dc&language=EN&device=1&version=206&remove=" + digit +
                   "&appid=10");
 }
 

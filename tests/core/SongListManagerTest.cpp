@@ -3,24 +3,13 @@
 #include "CatalogueTestSupport.h"
 #include "SongListManager.h"
 #include "SongSearchKeyWordList.h"
-#include "stage/Application.h"
 
 namespace {
 
 using SongListManagerTest = CatalogueTest;
 using Events = std::vector<std::pair<int, int>>;
 
-// An application object that says it runs on Android.
-class AndroidApplication : public stage::Application {
-public:
-    bool onLaunch() override { return true; }
-    void onEnterBackground() override {}
-    void onEnterForeground() override {}
-    stage::TargetPlatform getTargetPlatform() override { return stage::TargetPlatform::Android; }
-};
-
 TEST_F(SongListManagerTest, PageSourcesForEveryListStyle) {
-    AndroidApplication android;
     struct Case {
         int style;             // list style
         int page;              // page asked for

@@ -183,6 +183,7 @@ TEST_F(SongListTest, PlayListAssetsFollowTheirRules) {
     EXPECT_EQ(list->songs.count(), 4u);
 
     // A document belongs only to names holding its stem; an unreadable one changes nothing.
+    writeText("other_a_1.txt", text);
     EXPECT_EQ(list->loadLocalPlaylist("other_a_1.txt", false), 0);
     EXPECT_EQ(list->loadLocalPlaylist("absent.txt", false), 0);
     EXPECT_EQ(list->songs.count(), 4u);

@@ -4,6 +4,8 @@
 #include <string>
 #include <thread>
 
+#include "AppContext.h"
+#include "AppContextDelegate.h"
 #include "MyExtAPIs.h"
 
 using myextapis::MyExtAPIs;
@@ -28,6 +30,15 @@ std::string runCalls() {
            " network=" + std::to_string(network) + " device=" + device + " gcm=" + std::to_string(gcm);
 }
 
+// A command target that notes every command it gets as "command param" lines.
+struct CommandRecorder : AppContextDelegate {
+    std::string seen;  // one line per command
+    void playCommand(int command, int param) override {
+        seen += std::to_string(command) + " " + std::to_string(param) + "\n";
+    }
+};
+CommandRecorder recorder;
+
 }  // namespace
 
 extern "C" JNIEXPORT jstring JNICALL
@@ -39,4 +50,16 @@ Java_com_tessaro_melvarin_JniHarness_runBridgeCalls(JNIEnv* env, jclass, jboolea
         answers = runCalls();
     }
     return env->NewStringUTF(answers.c_str());
+}
+
+// Makes the recorder the context's command target, emptied.
+extern "C" JNIEXPORT void JNICALL Java_com_tessaro_melvarin_JniHarness_recordCommands(JNIEnv*, jclass) {
+    recorder.seen.clear();
+    AppContext::sharedContext()->commandTarget = &recorder;
+}
+
+// The commands the recorder got since recordCommands.
+extern "C" JNIEXPORT jstring JNICALL Java_com_tessaro_melvarin_JniHarness_recordedCommands(JNIEnv* env,
+                                                                                           jclass) {
+    return env->NewStringUTF(recorder.seen.c_str());
 }

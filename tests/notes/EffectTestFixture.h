@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "core/FreshAppTest.h"
@@ -17,6 +18,8 @@ protected:
 
     void SetUp() override {
         FreshAppTest::SetUp();
+        ASSERT_TRUE(std::filesystem::exists(std::string(MELVARIN_ASSET_DIR) + "/great128.png"))
+            << "the asset kit is not built in " << MELVARIN_ASSET_DIR;
         stage::FileUtils::shared()->setSearchPaths({dir, MELVARIN_ASSET_DIR});
         stage::TextureCache::shared()->removeAllTextures();
         stage::SpriteFrameCache::shared()->removeSpriteFrames();
@@ -52,5 +55,7 @@ protected:
     }
 
     // Distance of a point from a centre.
-    static float distance(const stage::Vec2& a, const stage::Vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+    static float distance(const stage::Vec2& a, const stage::Vec2& b) {
+        return std::hypot(a.x - b.x, a.y - b.y);
+    }
 };

@@ -148,7 +148,7 @@ TEST_F(KeyEffectTest, TimedEffectWithoutAutoRemoveShowsTheAssertBox) {
 }
 
 // A held clock effect outlives its clock, which leaves on its own after 15 s; moving and ending the
-// effect afterwards must not reach the clock that has gone.
+// effect afterwards must not reach the clock that has gone, and lighting it again brings a new one.
 TEST_F(KeyEffectTest, HeldClockEffectOutlivesItsClock) {
     runScene();
     stage::RefPtr<KeyEffect> effect = addEffect(KeyEffect::kClock);
@@ -165,6 +165,14 @@ TEST_F(KeyEffectTest, HeldClockEffectOutlivesItsClock) {
     effect->endEffect();
     frames(10, 0.1f);
     EXPECT_EQ(effect->getParent(), scene);
+
+    // Lit again, it counts down on a new clock.
+    effect->startEffect(0, 0, false);
+    NoteAnimatedClock* again = effect->getClock();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getCountdownMs(), 2000);
+    EXPECT_FLOAT_EQ(again->getRadius(), 25);
+    EXPECT_EQ(again->getCentre(), (stage::Vec2{50, 60}));
 }
 
 TEST_F(KeyEffectTest, EndingAClockEffectFadesTheClockOut) {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "ServerThread.h"
 #include "stage/Director.h"
 #include "stage/HttpClient.h"
 
@@ -74,10 +75,12 @@ protected:
             res.set_content("hello " + req.get_param_value("n"), "text/plain");
         });
         server.Get("/slow", [this](const httplib::Request& req, httplib::Response& res) {
+            ++slowBegun;
             auto until = std::chrono::steady_clock::now() +
                          std::chrono::milliseconds(std::stoi(req.get_param_value("ms")));
             while (!stopping && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
             res.set_content("slow", "text/plain");
+            ++slowServed;
         });
         server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(bigBody(), "application/octet-stream");
@@ -98,16 +101,14 @@ protected:
                                 "|" + req.body,
                             "text/plain");
         });
-        port = server.bind_to_any_port("127.0.0.1");
+        port = serverThread.start();
         ASSERT_GT(port, 0);
-        serverThread = std::thread([this] { server.listen_after_bind(); });
         client = std::make_unique<HttpClient>();
     }
     void TearDown() override {
         client.reset();
         stopping = true;
-        server.stop();
-        serverThread.join();
+        serverThread.stop();
         Director::shared()->reset();
     }
 
@@ -153,8 +154,10 @@ protected:
     }
 
     httplib::Server server;
-    std::thread serverThread;
+    ServerThread serverThread{server};
     std::atomic<bool> stopping{false};  // ends slow handlers early
+    std::atomic<int> slowBegun{0};      // slow requests the server has received
+    std::atomic<int> slowServed{0};     // slow handlers that have answered
     int port = 0;
     std::unique_ptr<HttpClient> client;
     std::vector<Seen> seen;  // answers in delivery order
@@ -317,7 +320,9 @@ TEST_F(HttpClientTest, CancelledTargetIsReleasedAndNeverCalled) {
     EXPECT_TRUE(arrivedDead);
     Director::shared()->startAnimation();
     ASSERT_TRUE(runUntilSeen(1));
-    std::this_thread::sleep_for(400ms);
+    // The server has answered whatever of the cancelled transfer reached it, so a wrong delivery would come
+    // now.
+    ASSERT_TRUE(runUntil([&] { return slowServed == slowBegun; }));
     for (int i = 0; i < 10; ++i) Director::shared()->stepFrame(1.0f / 60);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].tag, "other");

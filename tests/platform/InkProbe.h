@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "stage/EglGLView.h"
@@ -24,6 +25,9 @@ public:
         : width_(int(view.getFrameSize().width)),
           height_(int(view.getFrameSize().height)),
           rgba_(view.readPixels()) {}
+    // A saved frame: width x height RGBA pixels, rows top first (as a decoded screenshot).
+    FramePixels(int width, int height, std::vector<uint8_t> rgba)
+        : width_(width), height_(height), rgba_(std::move(rgba)) {}
 
     // The pixel at (x, y) from the bottom-left; transparent black outside the frame.
     stage::Color4B at(int x, int y) const {

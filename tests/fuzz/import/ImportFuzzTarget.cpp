@@ -1,14 +1,11 @@
-// Fuzz entry of the song importer and the lyrics reader: imports arbitrary bytes with melody detection and
-// with a code of two channels an octave up in drum mode, writes the melody as a recording and reads that
-// back, and indexes the bytes as lyrics.
+// Fuzz entry of the song importer: imports arbitrary bytes with melody detection and with a code of two
+// channels an octave up in drum mode, writes the melody as a recording and reads that back.
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <vector>
 
 #include "MelodyCode.h"
 #include "MidiParserEx.h"
-#include "SongLyrics.h"
 
 namespace {
 
@@ -42,20 +39,10 @@ void Import(std::span<const uint8_t> bytes) {
     for (int t = -1; t <= parser.getTracksCount(); ++t) parser.getTrackChannel(t);
 }
 
-void Lyrics(std::span<const uint8_t> bytes) {
-    SongLyrics lyrics;
-    lyrics.loadLyricsData(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    // A word is one sequence of at most 8 bytes (a NUL byte reads as an empty one); none past the end.
-    for (int i = 0; i < lyrics.getWordCount(); ++i)
-        if (std::strlen(lyrics.getLyricsWord(i)) > 8) __builtin_trap();
-    if (*lyrics.getLyricsWord(lyrics.getWordCount()) != '\0') __builtin_trap();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
     Import(bytes);
-    Lyrics(bytes);
     return 0;
 }

@@ -56,8 +56,9 @@ TEST(HostScriptTest, CommandsBecomeTouchesKeysAndScreenshots) {
         std::vector<std::string> expected;
     } cases[] = {
         {"at 3 tap 240 400", {"3 began 0 (240,400)", "4 ended 0 (240,400)"}},
-        {"at 2 down 1 10 20\nat 4 move 1 15.5 25\nat 6 up 1 30 40\nat 7 cancel 2 1 1",
-         {"2 began 1 (10,20)", "4 moved 1 (15.5,25)", "6 ended 1 (30,40)", "7 cancelled 2 (1,1)"}},
+        {"at 2 down 1 10 20\nat 4 move 1 15.5 25\nat 6 up 1 30 40\nat 5 down 2 1 1\nat 7 cancel 2 1 1",
+         {"2 began 1 (10,20)", "4 moved 1 (15.5,25)", "5 began 2 (1,1)", "6 ended 1 (30,40)",
+          "7 cancelled 2 (1,1)"}},
         {"at 1 drag 0 0 40 80 4",
          {"1 began 0 (0,0)", "2 moved 0 (10,20)", "3 moved 0 (20,40)", "4 moved 0 (30,60)",
           "5 moved 0 (40,80)", "5 ended 0 (40,80)"}},
@@ -88,6 +89,12 @@ TEST(HostScriptTest, BadLinesAreNamedByNumber) {
         {"screenshot", "line 1: screenshot: expected an argument at the end of the line"},
         {"wait -2", "line 1: wait: expected a frame count, found \"-2\""},
         {"at 99999999 tap 1 1", "line 1: expected \"at FRAME command ...\""},
+        // Touches are checked in the order they play, whatever the order of the lines.
+        {"at 1 down 3 1 1\nat 2 up 3 1 1\nat 3 move 3 1 1", "line 3: touch 3 is not down"},
+        {"at 5 up 1 1 1\nat 2 down 1 1 1\nat 1 up 1 1 1", "line 3: touch 1 is not down"},
+        {"cancel 2 1 1", "line 1: touch 2 is not down"},
+        {"down 4 1 1\nwait 3\ndown 4 2 2", "line 3: touch 4 is already down"},
+        {"at 3 down 0 1 1\nat 1 drag 0 0 9 9 5", "line 1: touch 0 is already down"},
     };
     for (const Case& c : cases) {
         HostScript script;

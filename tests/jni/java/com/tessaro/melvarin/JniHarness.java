@@ -14,6 +14,10 @@ import java.util.stream.Stream;
 public final class JniHarness {
     /** Runs the bridge's platform calls in the library, on a fresh native thread when asked; answers what they got. */
     static native String runBridgeCalls(boolean onNewThread);
+    /** Makes a recorder the library's command target. */
+    static native void recordCommands();
+    /** The commands the recorder got, one "command param" line each. */
+    static native String recordedCommands();
 
     private static int failures = 0;
 
@@ -63,6 +67,11 @@ public final class JniHarness {
             "uploadSongJNI http://example.invalid/up", "openMidiBrowser false", "setGcmEnableJNI true",
             "notifyBeforeExitApp", "rateThisApp");
         expectCalls(actions, "each platform call reaches its Java method with its arguments");
+
+        recordCommands();
+        Melvarin.nativeSetUserName("Bo");
+        expect(recordedCommands().equals("62 0\n"), "a name from Java tells the current scene (62, 0)");
+        Melvarin.calls.clear();
 
         Melvarin.failGcmQuery = true;
         expect(runBridgeCalls(true).endsWith("gcm=1"), "a throwing method answers the fallback, from a native thread");
