@@ -10,6 +10,7 @@
 #include "notes/PianoKeyboard.h"
 #include "notes/ScoreEventCode.h"
 #include "notes/SimpleSpriteBase.h"
+#include "notes/SpinSpriteEx.h"
 
 using lanetest::LaneTest;
 
@@ -92,6 +93,13 @@ TEST_F(LaneTest, GeometryOfThePortraitArea) {
     EXPECT_EQ(manager->getBlockHeight(), 90);
     EXPECT_EQ(manager->getHitZoneHeight(), 140);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(manager->laneCentre(i), 40 + 80 * i);
+    manager->showVerticalLine(true);
+    for (int i = 0; i <= 6; ++i) {
+        ASSERT_NE(manager->getLaneLine(i), nullptr);
+        EXPECT_EQ(manager->getLaneLine(i)->getPosition(), stage::Vec2(80.0f * i, 400));
+    }
+    manager->showVerticalLine(false);
+    EXPECT_EQ(manager->getLaneLine(0), nullptr);
 
     player->playTime = 1000;
     add(1000, 60, 200);
@@ -376,4 +384,24 @@ TEST_F(LaneTest, StatusTextsComeFromThePoolAndAreReused) {
     manager->displayInfoSprite("again", 100, 700, 300);
     EXPECT_EQ(manager->getEffects().count(), 1u);
     EXPECT_EQ(text->getParent(), manager);
+}
+
+TEST_F(LaneTest, DrumNoteSpritesDrawOneRandomInEveryMode) {
+    for (int mode : {PlayModeNonStop, PlayModePreview}) {
+        stage::Random::reset();
+        const long first = lrand48();
+        lrand48();  // the spin sprite's own variant
+        const long third = lrand48();
+        stage::Random::reset();
+        player->playMode = mode;
+        const size_t before = manager->getChildrenCount();
+        manager->fireDrumNoteSprite(100, 700);
+        ASSERT_EQ(manager->getChildrenCount(), before + 1);
+        auto* spin = static_cast<SpinSpriteEx*>(manager->getChildren().back());
+        EXPECT_TRUE(spin->isFlying());
+        // Mode 6 asks for a globe sprite, whose own random type comes after the manager's draw.
+        EXPECT_EQ(spin->getType(), mode == PlayModePreview ? int(third % 8) : int(first % 7))
+            << "mode " << mode;
+        EXPECT_EQ(spin->isGlobe(), mode == PlayModePreview);
+    }
 }
