@@ -85,7 +85,8 @@ void DragAnimatedLine::setShapeLine(const stage::Vec2& from, const stage::Vec2& 
     start = from;
     end = to;
     const int n = int(from.distance(to) / (2 * dotLength));
-    const float turn = signedAngle(stage::Vec2(-100, 0), to - from) + 180;
+    // Nodes turn clockwise: the dots then cross the line at any slope, as they cross an arc.
+    const float turn = 180 - signedAngle(stage::Vec2(-100, 0), to - from);
     for (int i = 0; i < n; ++i) addDot(float(i) / float(n), turn);
 }
 
