@@ -50,9 +50,9 @@ stage::Scene* LaneShowcase::createScene(const std::string& args, std::string& er
             "keyboard)";
         return nullptr;
     }
-    if (!numberOf(parts, 1, PlayModeNonStop, mode) || !numberOf(parts, 2, 0, style) || style < 0 ||
-        style > 1) {
-        error = "lanes: the play mode and the style must be numbers (style 0 or 1)";
+    if (!numberOf(parts, 1, PlayModeNonStop, mode) || !numberOf(parts, 2, 0, style) || mode < PlayModeWait ||
+        mode > PlayModeRecording || style < 0 || style > 1) {
+        error = "lanes: the play mode must be 1 to 9 and the style 0 or 1";
         return nullptr;
     }
     auto* layer = new LaneShowcase();
