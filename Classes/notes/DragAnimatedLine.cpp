@@ -69,7 +69,7 @@ void DragAnimatedLine::addDot(float fraction, float degrees) {
     if (!dot) return;
     dot->setSize(int(dotLength), int(thickness));
     dot->setOpacity(100);
-    dot->setColor(stage::Color3B(255, 255, 255));
+    dot->setColor(stage::Color3B{255, 255, 255});
     dot->setRotation(degrees);
     dot->setPosition(getPositionBySegment(fraction));
     if (batch)

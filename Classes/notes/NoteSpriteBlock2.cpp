@@ -90,7 +90,7 @@ void NoteSpriteBlock2::resetSprite() {
     if (dragPath) dragPath->resetSprite();
     dragPath = nullptr;
     mainSprite->stopAllActions();
-    mainSprite->setColor(stage::Color3B(255, 255, 255));
+    mainSprite->setColor(stage::Color3B{255, 255, 255});
     mainSprite->setRotation(0);
     mainSprite->setOpacity(255);
     mainSprite->setSize(displayHeight, displayHeight);
@@ -129,7 +129,7 @@ void NoteSpriteBlock2::setPictureOfNote() {
     else
         picture = longNote ? "flute_circle_yellow_64.png" : "flute_circle_64.png";
     if (!picture.empty()) mainSprite->changePicture(picture);
-    mainSprite->setColor(stage::Color3B(255, 255, 255));
+    mainSprite->setColor(stage::Color3B{255, 255, 255});
     mainSprite->setSize(displayHeight, displayHeight);
     if (isStarInstrument(instrument))
         mainSprite->runAction(stage::RepeatForever::create(stage::RotateBy::create(8, 360)));
@@ -296,7 +296,7 @@ void NoteSpriteBlock2::startHitEffect() {
     } else {
         mainSprite->changePicture(uiDef->notePictures[3]);
         mainSprite->setScale(uiDef->noteSpriteScaleLarge);
-        mainSprite->setColor(stage::Color3B(188, 188, 188));
+        mainSprite->setColor(stage::Color3B{188, 188, 188});
         mainSprite->runAction(fadeAway(mainSprite.get(), 0.2f, 0.01f, sink));
     }
     if (fluteGlow) {
