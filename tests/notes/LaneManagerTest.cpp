@@ -340,6 +340,7 @@ TEST_F(LaneKeyboardTest, AnUnmatchedKeyIsHitNothing) {
     manager->handlePianoKeyDown(61);
     EXPECT_EQ(log.codes, std::vector<int>{6008});
     EXPECT_FALSE(block(0)->isAllHit());
+    EXPECT_EQ(sounds.count({61, 480, 0}), 1) << "the key still sounds";
 }
 
 TEST_F(LaneKeyboardTest, BlocksAreMissedOneAndAHalfBlocksUnderTheHitLine) {
