@@ -142,15 +142,19 @@ void LaneShowcase::onExit() {
     stage::Layer::onExit();
 }
 
+// Touches go to the lanes, which judge them.
 void LaneShowcase::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
     manager->touchBegan(touches);
 }
+// Moving fingers drag held blocks.
 void LaneShowcase::onTouchesMoved(const std::vector<stage::Touch*>& touches) {
     manager->touchesMoved(touches);
 }
+// A lifted finger releases held blocks.
 void LaneShowcase::onTouchesEnded(const std::vector<stage::Touch*>& touches) {
     manager->touchEnd(touches);
 }
+// A cancelled touch releases like a lifted one.
 void LaneShowcase::onTouchesCancelled(const std::vector<stage::Touch*>& touches) {
     manager->touchEnd(touches);
 }
@@ -190,6 +194,7 @@ void LaneShowcase::pianoKeyDown(int note) {
     manager->handlePianoKeyDown(note);
 }
 
+// A key let go releases its blocks or stops its note.
 void LaneShowcase::pianoKeyUp(int note) {
     manager->handlePianoKeyUp(note);
 }

@@ -31,6 +31,7 @@ float unsignedAngle(stage::Vec2 v) {
     return length > 0 ? std::acos(std::clamp(v.x / length, -1.0f, 1.0f)) * kDegrees : 0;
 }
 
+// The shared screen metrics (the UI scale of star bursts and the follow threshold).
 AppUIDefinition* uiDef() {
     return AppContext::sharedContext()->sharedAppUIDef();
 }

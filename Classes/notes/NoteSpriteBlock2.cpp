@@ -21,6 +21,7 @@ const char* const kAutoEndKey = "autoTapEnd";    // the 0.2 s finger of a block 
 constexpr float kAutoStepSeconds = 0.03f;        // interval of the auto step
 constexpr float kAutoTapSeconds = 0.2f;          // a finger without a path stays this long
 
+// The shared song player that sounds the block's notes.
 PianoPlayer* player() {
     return AppContext::sharedContext()->sharePianoPlayer();
 }
