@@ -202,20 +202,31 @@ TEST_F(LaneTest, APausedPlayerFreezesTheLanes) {
     EXPECT_EQ(manager->getScrollOffset(), offset);
 }
 
-TEST_F(LaneTest, ALaggingScrollCatchesUpAtOneAndAHalfTimesTheSpeed) {
-    runUntil(500);
-    const float speed = manager->getScrollSpeed();
-    player->playTime += 1000;  // the clock jumps a second ahead
-    float last = manager->getScrollOffset();
-    frame();
-    EXPECT_NEAR(last - manager->getScrollOffset(), 1.5f * speed * 16, 1e-3);
-    for (int i = 0; i < 200; ++i) {
-        player->playTime += 16;
-        frame();
+TEST_F(LaneTest, TheScrollChasesAJumpingClockAtMostHalfFasterOrSlower) {
+    const struct {
+        int jump;      // ms the clock jumps
+        float factor;  // of the normal speed while the offset catches up
+    } cases[] = {{1000, 1.5f}, {-1000, 0.6f}};
+    for (auto c : cases) {
+        manager->removeAllNote();
+        player->playTime = 5000;
+        runUntil(5500);
+        const float speed = manager->getScrollSpeed();
+        player->playTime += c.jump;
+        for (int i = 0; i < 10; ++i) {
+            const float before = manager->getScrollOffset();
+            frame();
+            player->playTime += 16;
+            EXPECT_NEAR(before - manager->getScrollOffset(), c.factor * speed * 16, 1e-3) << c.jump;
+        }
+        for (int i = 0; i < 400; ++i) {
+            frame();
+            player->playTime += 16;
+        }
+        const float ideal = -(float(player->playTime) - manager->getScrollOrigin()) * speed;
+        EXPECT_LT(std::fabs(manager->getScrollOffset() - ideal), 0.05f * 1000 * speed)
+            << "caught up " << c.jump;
     }
-    const float ideal = -(float(player->playTime) - manager->getScrollOrigin()) * speed;
-    last = manager->getScrollOffset();
-    EXPECT_LT(std::fabs(last - ideal), 0.05f * 1000 * speed) << "the second's lag is all but gone";
 }
 
 TEST_F(LaneTest, RemovingAllNotesRestartsTheScrollWithoutAJump) {
