@@ -417,3 +417,26 @@ TEST_F(LaneTest, DrumNoteSpritesDrawOneRandomInEveryMode) {
         EXPECT_EQ(spin->isGlobe(), mode == PlayModePreview);
     }
 }
+
+TEST_F(LaneTest, MissingPicturesLeaveTheLanesEmptyButWorking) {
+    stage::FileUtils::shared()->setSearchPaths({dir});
+    stage::TextureCache::shared()->removeAllTextures();
+    NoteSpriteManager2* bare = NoteSpriteManager2::create(false);
+    ASSERT_NE(bare, nullptr);
+    bare->scoreReceiver = &log;
+    scene->addChild(bare);
+    bare->setDisplayRect(stage::Rect(240, 400, 480, 720));
+    bare->showVerticalLine(true);
+    auto* event = new MidiEvent(MidiEvent::NoteOn);
+    event->time = 1000, event->duration = 200, event->note = 60;
+    bare->addNote(event);
+    event->type = MidiEvent::Beat;
+    bare->addNote(event);
+    event->release();
+    EXPECT_TRUE(bare->getBlocks().empty());
+    EXPECT_TRUE(bare->getLines().empty());
+    bare->setPlayTickTime(1000);
+    bare->updateSprites(0.016f);
+    bare->touchBegan({touchAt(40, 205)});
+    EXPECT_EQ(log.codes, std::vector<int>{6008});
+}
