@@ -25,6 +25,7 @@ const DeveloperScene kScenes[] = {
     {"lanes", LaneShowcase::createScene},
     {"play", createPlaySongScene},
     {"notes", NoteShowcase::createScene},
+    {"playscene", createFirstPlaySongScene},
 };
 
 std::string nameOf(const std::string& spec) {

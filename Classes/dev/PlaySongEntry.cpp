@@ -6,6 +6,7 @@
 #include "AppContext.h"
 #include "SongItem.h"
 #include "SongList.h"
+#include "firstgen/PlayScene.h"
 #include "play/PlayScene2.h"
 
 namespace {
@@ -23,11 +24,11 @@ const char* albumListName() {
 
 }  // namespace
 
-stage::Scene* createPlaySongScene(const std::string& args, std::string& error) {
+bool selectAlbumSong(const std::string& args, std::string& error) {
     int albumIndex = 0, songIndex = 0;
     if (!parseArgs(args, albumIndex, songIndex)) {
-        error = "play needs ALBUM:SONG, two numbers from 0 (got \"" + args + "\")";
-        return nullptr;
+        error = "this scene needs ALBUM:SONG, two numbers from 0 (got \"" + args + "\")";
+        return false;
     }
     AppContext* context = AppContext::sharedContext();
     context->setInstrument(0);
@@ -37,7 +38,7 @@ stage::Scene* createPlaySongScene(const std::string& args, std::string& error) {
     albums->downloadSongList(true, false);
     if (albumIndex >= static_cast<int>(albums->songs.count())) {
         error = "no album " + std::to_string(albumIndex) + " in " + albumListName();
-        return nullptr;
+        return false;
     }
     SongItem* album = albums->songs.at(static_cast<size_t>(albumIndex));
     SongList* songs = SongList::create();
@@ -47,8 +48,16 @@ stage::Scene* createPlaySongScene(const std::string& args, std::string& error) {
     songs->downloadSongList(true, false);
     if (songIndex >= static_cast<int>(songs->songs.count())) {
         error = "no song " + std::to_string(songIndex) + " in " + album->localPath;
-        return nullptr;
+        return false;
     }
     context->setSongItem(songs->songs.at(static_cast<size_t>(songIndex)));
-    return PlayScene2::scene(false);
+    return true;
+}
+
+stage::Scene* createPlaySongScene(const std::string& args, std::string& error) {
+    return selectAlbumSong(args, error) ? PlayScene2::scene(false) : nullptr;
+}
+
+stage::Scene* createFirstPlaySongScene(const std::string& args, std::string& error) {
+    return selectAlbumSong(args, error) ? PlayScene::scene() : nullptr;
 }

@@ -8,14 +8,15 @@
 #include "AppContext.h"
 #include "AppUIDefinition.h"
 #include "MyButton.h"
+#include "PlayRules.h"
 #include "SongItem.h"
 
 namespace {
 
 constexpr char kButtonPicture[] = "frame_256.png";
-constexpr double kCountStart = 1.0;  // seconds before the count-up
-constexpr double kCountEnd = 2.5;    // seconds when the final total shows
-constexpr double kCountStep = 0.05;  // seconds between shown numbers
+constexpr double kCountStart = PlayRules::kCountStart;
+constexpr double kCountEnd = PlayRules::kCountEnd;
+constexpr double kCountStep = PlayRules::kCountStep;
 
 }  // namespace
 
@@ -102,7 +103,7 @@ void PlayDoneMenu2::update(float dt) {
     if (elapsed <= kCountStart) return;
     if (stepTime == 0) {
         resultLabel->setText(AppContext::LOCALIZE_STRING("Total Score", "Total Score"));
-        showScore(static_cast<int>(oldTotal + (newTotal - oldTotal) * (elapsed - kCountStart) / 1.5));
+        showScore(PlayRules::countUpTotal(oldTotal, newTotal, elapsed));
     }
     stepTime += dt;
     if (stepTime > kCountStep) stepTime = 0;

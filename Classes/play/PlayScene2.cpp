@@ -14,11 +14,10 @@
 #include "MyMessageBox.h"
 #include "MySpriteEx.h"
 #include "MyUserDataUtils.h"
-#include "PauseMenu.h"
 #include "PianoPlayer.h"
 #include "PlayDoneMenu2.h"
 #include "PlayLog.h"
-#include "PlayModeMenu.h"
+#include "PlayRules.h"
 #include "ProgressSprite.h"
 #include "SceneManager.h"
 #include "SongItem.h"
@@ -27,7 +26,6 @@
 #include "notes/PianoKeyboard.h"
 #include "notes/ScoreEventCode.h"
 #include "stage/Actions.h"
-#include "stage/Director.h"
 #include "stage/LabelBMFont.h"
 #include "stage/LabelTTF.h"
 #include "stage/Scene.h"
@@ -36,8 +34,6 @@
 namespace {
 
 constexpr int kDrumKit = 128;
-constexpr int kPanelZ = 200;
-constexpr int kButtonZ = 50;
 constexpr int kScoreTextZ = 49;
 constexpr int kStatusZ = 2;
 constexpr int kMaxLife = 50;
@@ -89,14 +85,10 @@ PlayScene2* PlayScene2::create(bool multi) {
 
 bool PlayScene2::init(bool multi) {
     duel = multi;
-    stage::Size window = stage::Director::shared()->getWinSize();
-    winWidth = window.width;
-    winHeight = window.height;
-    if (!LayerColor::init(stage::Color4B{0, 0, 0, 255})) return false;
+    if (!initScene()) return false;
     setKeypadEnabled(true);
     setTouchEnabled(true);
     AppContext* context = AppContext::sharedContext();
-    ui = context->sharedAppUIDef();
     lanes = NoteSpriteManager2::create(false);
     if (!lanes) return false;
     lanes->scoreReceiver = this;
@@ -112,7 +104,6 @@ bool PlayScene2::init(bool multi) {
     lanes->setDisplayRect(noteArea);
     scoreAnchor = stage::Vec2(winWidth / 2, 0.7f * winHeight);
     context->commandTarget = this;
-    setContentSize(window);
     return true;
 }
 
@@ -307,7 +298,8 @@ void PlayScene2::playEvent(int type, int a, int b) {
     int lead = AppContext::sharedContext()->noteLeadTime;
     switch (type) {
         case PlayerEventStart:
-            if (player->songLength > 10000 && player->firstMelodyTime > 2 * lead) showButtonSkipPrelude(true);
+            if (PlayRules::showsSkipPrelude(player->songLength, player->firstMelodyTime, lead))
+                showButtonSkipPrelude(true);
             setTotalTimeText(a);
             break;
         case PlayerEventComplete:
@@ -318,7 +310,7 @@ void PlayScene2::playEvent(int type, int a, int b) {
             break;
         case PlayerEventProgress:
             if (progress) progress->setProgress(a);
-            if (skipPreludeButton && player->firstMelodyTime - player->playTime < lead)
+            if (skipPreludeButton && PlayRules::preludeOver(player->firstMelodyTime, player->playTime, lead))
                 showButtonSkipPrelude(false);
             break;
         default:
@@ -328,9 +320,7 @@ void PlayScene2::playEvent(int type, int a, int b) {
 
 void PlayScene2::setTotalTimeText(int ms) {
     if (!timeLabel) return;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2d:%.2d", ms / 60000, (ms / 1000) % 60);
-    timeLabel->setString(text);
+    timeLabel->setString(PlayRules::totalTimeText(ms));
 }
 
 // --- keyboard --------------------------------------------------------------------------------
@@ -386,6 +376,7 @@ void PlayScene2::onTouchesCancelled(const std::vector<stage::Touch*>& touches) {
 void PlayScene2::playCommand(int command, int param) {
     AppContext* context = AppContext::sharedContext();
     player = context->sharePianoPlayer();
+    if (playSharedCommand(command, param)) return;
     bool playing = runState == RunState::Playing, paused = runState == RunState::Paused;
     switch (command) {
         case 2:
@@ -405,9 +396,6 @@ void PlayScene2::playCommand(int command, int param) {
             removeAllMenu();
             runState = RunState::Playing;
             player->startPlay(true);
-            break;
-        case 5:
-            SceneManager::startMenu(1);
             break;
         case 6:
             if (!playing && !paused) break;
@@ -444,9 +432,6 @@ void PlayScene2::playCommand(int command, int param) {
             player->showLyrics = context->lyricsOn;
             player->seekToTime(player->playTime);
             break;
-        case 44:
-            SceneManager::startPianoWorld(context->cameFromMenu ? 1 : 2);
-            break;
         case 53:
             stage::UserDefault::shared()->setIntegerForKey("key6666", 1);
             MyUserDataUtils::saveSettingsToFile();
@@ -454,18 +439,6 @@ void PlayScene2::playCommand(int command, int param) {
             break;
         case 79:
             player->playNextNote(1, 0);
-            break;
-        case 98:
-            selectInstrument(param);
-            break;
-        case 99:
-        case 100:
-            showInstrumentList(command == 99);
-            break;
-        case 107:
-            if (laidOut) break;
-            removeAllMenu();
-            makeLayout();
             break;
         case 116:
             updatePlayStatus(param);
@@ -478,36 +451,6 @@ void PlayScene2::playCommand(int command, int param) {
     }
 }
 
-void PlayScene2::removeAllMenu() {
-    if (instrumentList) instrumentList->removeFromParentAndCleanup(true);
-    instrumentList = nullptr;
-    if (pauseMenu) pauseMenu->moveOutAnimationAndDelete(1);
-    if (resultMenu) resultMenu->moveOutAnimationAndDelete(1);
-    if (playModeMenu) playModeMenu->moveOutAnimationAndDelete(1);
-    pauseMenu = nullptr;
-    resultMenu = nullptr;
-    playModeMenu = nullptr;
-    setTouchEnabled(true);
-}
-
-void PlayScene2::pausePlayMenu() {
-    removeAllMenu();
-    pauseMenu = PauseMenu::create(static_cast<int>(winWidth), static_cast<int>(winHeight));
-    if (!pauseMenu) return;
-    pauseMenu->setTitle(OverlayPanel::currentSongTitle());
-    setTouchEnabled(false);
-    addChild(pauseMenu, kPanelZ);
-    pauseMenu->moveInAnimation(-1);
-}
-
-void PlayScene2::showPlayModeMenu() {
-    removeAllMenu();
-    playModeMenu = PlayModeMenu::create(static_cast<int>(winWidth), static_cast<int>(winHeight));
-    if (!playModeMenu) return;
-    setTouchEnabled(false);
-    addChild(playModeMenu, kPanelZ);
-}
-
 void PlayScene2::playComplete(bool passed) {
     player->pausePlay();
     removeAllMenu();
@@ -518,7 +461,8 @@ void PlayScene2::playComplete(bool passed) {
 void PlayScene2::showSingplePlayResult(bool passed) {
     if (player->playMode == PlayModeDemo) return pausePlayMenu();
     AppContext* context = AppContext::sharedContext();
-    resultMenu = PlayDoneMenu2::create(static_cast<int>(winWidth), static_cast<int>(winHeight));
+    PlayDoneMenu2* resultMenu =
+        PlayDoneMenu2::create(static_cast<int>(winWidth), static_cast<int>(winHeight));
     if (!resultMenu) return;
     resultMenu->setPlayScore(passed, runScore);
     PlayLog::write(std::string("end ") + (passed ? "passed " : "failed ") + std::to_string(runScore) + " " +
@@ -526,9 +470,7 @@ void PlayScene2::showSingplePlayResult(bool passed) {
     resultMenu->setTitle(OverlayPanel::currentSongTitle());
     resultMenu->setPosition(winWidth / 2 - static_cast<int>(winWidth) / 2,
                             winHeight / 2 - static_cast<int>(winHeight) / 2);
-    setTouchEnabled(false);
-    addChild(resultMenu, kPanelZ);
-    resultMenu->moveInAnimation(-1);
+    showResultPanel(resultMenu);
     rateThisApp();
     if (context->getUserScore() > 500) context->showAds(true);
 }
@@ -756,38 +698,19 @@ void PlayScene2::showKeyboard(bool show) {
     player->seektoCurrent();
 }
 
-void PlayScene2::showInstrumentList(bool show) {
-    if (!show) {
-        if (instrumentList) instrumentList->removeFromParentAndCleanup(true);
-        instrumentList = nullptr;
-        if (instrumentButton) {
-            const char* icon = AppContext::getInstrumentIcon(AppContext::sharedContext()->getInstrument());
-            instrumentButton->setButtonImageFile(icon, icon);
-        }
-        return;
-    }
-    if (instrumentList) return;
-    int side = static_cast<int>(120 * ui->uiScale);
-    stage::Size size(0.9f * winWidth, static_cast<float>(side));
-    stage::Vec2 origin((winWidth - size.width) / 2, winHeight / 2 - static_cast<float>(side / 2));
-    instrumentList = InstrumentListLayer::create(size, origin, true, 0);
-    if (!instrumentList) return;
-    instrumentList->setTouchEnabled(true);
-    instrumentList->setDelegate(this);
-    instrumentList->setListSelectedIndex(AppContext::sharedContext()->instrumentListIndex);
-    addChild(instrumentList, kButtonZ);
-}
-
 void PlayScene2::selectInstrument(int id) {
     // A locked instrument only reports its id; it is not taken.
-    if (InstrumentListLayer::isInstrumentLocked(id)) return;
-    AppContext* context = AppContext::sharedContext();
-    if (instrumentList) {
-        context->instrumentListOffset = instrumentList->getListContentOffset();
-        context->instrumentListIndex = instrumentList->getSelectedIndex();
-    }
-    context->setInstrument(id);
-    player->adjustBaseNoteByInstrument();
+    if (!InstrumentListLayer::isInstrumentLocked(id)) PlaySceneBase::selectInstrument(id);
+}
+
+PlayDoneMenu2* PlayScene2::getResultMenu() const {
+    return static_cast<PlayDoneMenu2*>(resultPanel);
+}
+
+void PlayScene2::clearNotes() {
     lanes->removeAllNote();
-    player->seektoCurrent();
+}
+
+stage::Size PlayScene2::instrumentListSize() const {
+    return stage::Size(0.9f * winWidth, static_cast<float>(static_cast<int>(120 * ui->uiScale)));
 }

@@ -8,8 +8,8 @@
 #include "AppContextDelegate.h"
 #include "MyGameCenterDelegateCmd.h"
 #include "PianoPlayerDelegate.h"
+#include "PlaySceneBase.h"
 #include "notes/PianoKeyDelegate.h"
-#include "stage/LayerColor.h"
 
 namespace stage {
 class LabelBMFont;
@@ -40,7 +40,7 @@ enum class RunState {
     Ended,    // the result (or the pause panel after a demonstration) is shown
 };
 
-class PlayScene2 : public stage::LayerColor,
+class PlayScene2 : public PlaySceneBase,
                    public PianoPlayerDelegate,
                    public AppContextDelegate,
                    public PianoKeyDelegate,
@@ -55,7 +55,7 @@ public:
     ~PlayScene2() override;
 
     // Builds the screen and starts the run.
-    void makeLayout();
+    void makeLayout() override;
     // Starts the current song.
     void startSinglePlay();
     // Moves the lanes by the clock of the previous frame and the level meter.
@@ -89,12 +89,6 @@ public:
     void onTouchesMoved(const std::vector<stage::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<stage::Touch*>& touches) override;
     void onTouchesCancelled(const std::vector<stage::Touch*>& touches) override;
-    // Removes the picker and slides out every panel; touches on again.
-    void removeAllMenu();
-    // The pause panel, sliding in; the scene's touches off.
-    void pausePlayMenu();
-    // The play-mode menu; the scene's touches off.
-    void showPlayModeMenu();
     // Ends the run: player paused, panels and blocks removed, then the result.
     void playComplete(bool passed);
     // The result panel (booking the run), or the pause panel after a demonstration.
@@ -123,10 +117,10 @@ public:
     void showKeyboard(bool show);
     // The current instrument's icon at the top right.
     void showInstrumentButton();
-    // Opens the instrument picker or closes it.
-    void showInstrumentList(bool show);
     // Takes an open instrument; the lanes start afresh with its notes.
-    void selectInstrument(int id);
+    void selectInstrument(int id) override;
+    // The lanes start afresh.
+    void clearNotes() override;
     // Once a run, on the phone build, asks a ranked player who never rated for a rating.
     void rateThisApp();
     // Pauses the player and opens the song browser.
@@ -140,9 +134,7 @@ public:
     PianoKeyboard* getKeyboard() const { return keyboard; }
     const stage::Rect& getKeyboardRect() const { return keyboardRect; }
     const stage::Rect& getNoteArea() const { return noteArea; }
-    PauseMenu* getPauseMenu() const { return pauseMenu; }
-    PlayDoneMenu2* getResultMenu() const { return resultMenu; }
-    PlayModeMenu* getPlayModeMenu() const { return playModeMenu; }
+    PlayDoneMenu2* getResultMenu() const;
     MyButton* getPauseButton() const { return pauseButton; }
     MyButton* getSkipPreludeButton() const { return skipPreludeButton; }
     stage::LabelBMFont* getLifeLabel() const { return lifeLabel; }
@@ -178,37 +170,30 @@ private:
     void showLoadFailure();
     // Whether the current instrument is the drum kit.
     static bool isDrumKit();
+    // The picker: 90 % of the width, 120 points scaled high.
+    stage::Size instrumentListSize() const override;
 
-    PianoPlayer* player = nullptr;                  // the shared player, a child while the scene lives
-    NoteSpriteManager2* lanes = nullptr;            // child, retained
-    stage::LabelTTF* timeLabel = nullptr;           // child: the song's length
-    stage::Vec2 scoreAnchor;                        // score texts, beat burst and status text
-    EqVisualizerSprite* levelMeter = nullptr;       // child
-    PauseMenu* pauseMenu = nullptr;                 // child while shown
-    PlayDoneMenu2* resultMenu = nullptr;            // child while shown
-    float winWidth = 0, winHeight = 0;              // window size at construction
-    ProgressSprite* progress = nullptr;             // child: the progress bar
-    AppUIDefinition* ui = nullptr;                  // shared screen metrics
-    PianoKeyboard* keyboard = nullptr;              // child of the keyboard style, or null
-    stage::Rect keyboardRect;                       // centre and size
-    stage::Rect noteArea;                           // the lanes' area, centre and size
-    MyButton* skipPreludeButton = nullptr;          // child while shown
-    InstrumentListLayer* instrumentList = nullptr;  // child while shown
-    MyButton* instrumentButton = nullptr;           // child: the current instrument's icon
-    MyButton* pauseButton = nullptr;                // child
-    PlayModeMenu* playModeMenu = nullptr;           // child while shown
-    stage::LabelBMFont* wordLabels[2] = {};         // score words: SUPER kinds, others
-    stage::LabelBMFont* pointsLabels[2] = {};       // score points: SUPER kinds, others
-    int lastHoldValue = 0;                          // the last HOLDING... count
-    int runScore = 0;                               // the run's score (may go below 0)
-    stage::LabelBMFont* levelLabel = nullptr;       // child
-    stage::LabelBMFont* lifeLabel = nullptr;        // child
-    stage::LabelBMFont* scoreLabel = nullptr;       // child
-    int life = 3;                                   // lives left, 0 to 50
-    SongItem* currentSong = nullptr;                // the run's song (not retained), or null
-    bool duel = false;                              // the argument of create
-    RunState runState = RunState::Menu;             // where the run stands
-    int judgingDepth = 0;                           // judging steps under way
-    bool pendingPassed = false;                     // the recorded end was a pass
-    bool laidOut = false;                           // makeLayout ran
+    NoteSpriteManager2* lanes = nullptr;       // child, retained
+    stage::LabelTTF* timeLabel = nullptr;      // child: the song's length
+    stage::Vec2 scoreAnchor;                   // score texts, beat burst and status text
+    EqVisualizerSprite* levelMeter = nullptr;  // child
+    ProgressSprite* progress = nullptr;        // child: the progress bar
+    PianoKeyboard* keyboard = nullptr;         // child of the keyboard style, or null
+    stage::Rect keyboardRect;                  // centre and size
+    stage::Rect noteArea;                      // the lanes' area, centre and size
+    MyButton* skipPreludeButton = nullptr;     // child while shown
+    MyButton* pauseButton = nullptr;           // child
+    stage::LabelBMFont* wordLabels[2] = {};    // score words: SUPER kinds, others
+    stage::LabelBMFont* pointsLabels[2] = {};  // score points: SUPER kinds, others
+    int lastHoldValue = 0;                     // the last HOLDING... count
+    int runScore = 0;                          // the run's score (may go below 0)
+    stage::LabelBMFont* levelLabel = nullptr;  // child
+    stage::LabelBMFont* lifeLabel = nullptr;   // child
+    stage::LabelBMFont* scoreLabel = nullptr;  // child
+    int life = 3;                              // lives left, 0 to 50
+    SongItem* currentSong = nullptr;           // the run's song (not retained), or null
+    bool duel = false;                         // the argument of create
+    RunState runState = RunState::Menu;        // where the run stands
+    int judgingDepth = 0;                      // judging steps under way
+    bool pendingPassed = false;                // the recorded end was a pass
 };
