@@ -2,6 +2,7 @@
 #include "DeveloperScenes.h"
 
 #include "EffectsShowcase.h"
+#include "FirstGenEntries.h"
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
 #include "NoteShowcase.h"
@@ -26,6 +27,7 @@ const DeveloperScene kScenes[] = {
     {"play", createPlaySongScene},
     {"notes", NoteShowcase::createScene},
     {"playscene", createFirstPlaySongScene},
+    {"songbook", createSongBookScene},
 };
 
 std::string nameOf(const std::string& spec) {

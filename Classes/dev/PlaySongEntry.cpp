@@ -6,7 +6,6 @@
 #include "AppContext.h"
 #include "SongItem.h"
 #include "SongList.h"
-#include "firstgen/PlayScene.h"
 #include "play/PlayScene2.h"
 
 namespace {
@@ -56,8 +55,4 @@ bool selectAlbumSong(const std::string& args, std::string& error) {
 
 stage::Scene* createPlaySongScene(const std::string& args, std::string& error) {
     return selectAlbumSong(args, error) ? PlayScene2::scene(false) : nullptr;
-}
-
-stage::Scene* createFirstPlaySongScene(const std::string& args, std::string& error) {
-    return selectAlbumSong(args, error) ? PlayScene::scene() : nullptr;
 }

@@ -11,7 +11,5 @@ class Scene;
 // The game scene for "A:I" (album entry A of the album list, song I of its play list); null with a
 // message for bad numbers or a missing album or song.
 stage::Scene* createPlaySongScene(const std::string& args, std::string& error);
-// The same song in the earlier song scene ("playscene:A:I").
-stage::Scene* createFirstPlaySongScene(const std::string& args, std::string& error);
 // Makes song I of album A the current song; false with a message for bad numbers or a missing entry.
 bool selectAlbumSong(const std::string& args, std::string& error);

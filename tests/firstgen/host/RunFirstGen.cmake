@@ -1,6 +1,9 @@
 # One host run of a first-generation scene (cmake -P) with fresh settings, its script's tap points
 # scaled from 480x800 to SIZE. Inputs: MELVARIN, SCRIPT, SCENE, SIZE, WORK, SCREENS, SETTINGS (XML
-# lines of the settings store, may be empty).
+# lines of the settings store, may be empty), FRAMES (720 unless given).
+if(NOT FRAMES)
+  set(FRAMES 720)
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/writable ${SCREENS})
 string(REPLACE "x" ";" size ${SIZE})
@@ -26,7 +29,7 @@ execute_process(
   COMMAND ${CMAKE_COMMAND} -E env MELVARIN_AUDIO=offline MELVARIN_PLAY_LOG=${WORK}/play.log LP_NUM_THREADS=0
           "ASAN_OPTIONS=$ENV{ASAN_OPTIONS}:detect_leaks=0"
           ${MELVARIN} --headless --lang en --size ${SIZE} --writable ${WORK}/writable/ --script ${WORK}/script.txt
-          --frames 720 --open ${SCENE}
+          --frames ${FRAMES} --open ${SCENE}
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the ${SCENE} run at ${SIZE} failed (${rc})")

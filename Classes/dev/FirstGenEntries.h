@@ -1,0 +1,13 @@
+// Developer entries of the first-generation scenes, which nothing in the game opens.
+#pragma once
+
+#include <string>
+
+namespace stage {
+class Scene;
+}
+
+// "playscene:A:I": song I of album A in the earlier song scene; null with a message for bad numbers.
+stage::Scene* createFirstPlaySongScene(const std::string& args, std::string& error);
+// "songbook[:N]": the song book, album N's songs open when given; null with a message for a bad N.
+stage::Scene* createSongBookScene(const std::string& args, std::string& error);
