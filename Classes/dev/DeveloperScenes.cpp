@@ -28,6 +28,7 @@ const DeveloperScene kScenes[] = {
     {"notes", NoteShowcase::createScene},
     {"playscene", createFirstPlaySongScene},
     {"songbook", createSongBookScene},
+    {"melody-tool", createMelodyToolScene},
 };
 
 std::string nameOf(const std::string& spec) {

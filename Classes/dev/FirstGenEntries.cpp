@@ -3,9 +3,13 @@
 
 #include <cstdio>
 
+#include "AppContext.h"
 #include "PlaySongEntry.h"
 #include "firstgen/PlayScene.h"
 #include "firstgen/SongBookScene.h"
+#include "firstgen/SongMelodyView.h"
+#include "stage/Director.h"
+#include "stage/Scene.h"
 
 stage::Scene* createFirstPlaySongScene(const std::string& args, std::string& error) {
     return selectAlbumSong(args, error) ? PlayScene::scene() : nullptr;
@@ -19,4 +23,18 @@ stage::Scene* createSongBookScene(const std::string& args, std::string& error) {
         return nullptr;
     }
     return SongBookScene::scene(album);
+}
+
+stage::Scene* createMelodyToolScene(const std::string& args, std::string& error) {
+    if (!selectAlbumSong(args, error)) return nullptr;
+    stage::Size window = stage::Director::shared()->getWinSize();
+    SongMelodyView* tool =
+        SongMelodyView::create(AppContext::sharedContext()->currentSong, window.width, window.height);
+    if (!tool) {
+        error = "the melody tool could not be made";
+        return nullptr;
+    }
+    stage::Scene* scene = stage::Scene::create();
+    scene->addChild(tool);
+    return scene;
 }

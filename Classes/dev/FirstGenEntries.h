@@ -11,3 +11,5 @@ class Scene;
 stage::Scene* createFirstPlaySongScene(const std::string& args, std::string& error);
 // "songbook[:N]": the song book, album N's songs open when given; null with a message for a bad N.
 stage::Scene* createSongBookScene(const std::string& args, std::string& error);
+// "melody-tool:A:I": the moderator's melody tool over song I of album A; null with a message.
+stage::Scene* createMelodyToolScene(const std::string& args, std::string& error);

@@ -8,11 +8,10 @@
 #include "MyButton.h"
 #include "MyMessageBox.h"
 #include "play/PlayRules.h"
-#include "stage/Actions.h"
 
 namespace {
 
-constexpr float kMessageSeconds = 3.5f;  // the level message closes itself after this
+constexpr int kMessageMs = 3500;  // the level message closes itself after this
 
 }  // namespace
 
@@ -103,7 +102,5 @@ void PlayDoneMenu::showLevelMessage() {
     box->setMessage(message.c_str());
     box->setButton(0, AppContext::LOCALIZE_STRING("OK", "OK"), 619);
     box->show(this, false);
-    box->runAction(
-        stage::Sequence::create({stage::DelayTime::create(kMessageSeconds),
-                                 stage::CallFunc::create([box] { box->removeFromParentAndCleanup(true); })}));
+    box->setAutoTimeOut(kMessageMs, 619);
 }
