@@ -29,6 +29,7 @@ const DeveloperScene kScenes[] = {
     {"playscene", createFirstPlaySongScene},
     {"songbook", createSongBookScene},
     {"melody-tool", createMelodyToolScene},
+    {"instrument-demo", createInstrumentDemoScene},
 };
 
 std::string nameOf(const std::string& spec) {

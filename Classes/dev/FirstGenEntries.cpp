@@ -5,6 +5,7 @@
 
 #include "AppContext.h"
 #include "PlaySongEntry.h"
+#include "firstgen/InstrumentDemoLayer.h"
 #include "firstgen/PlayScene.h"
 #include "firstgen/SongBookScene.h"
 #include "firstgen/SongMelodyView.h"
@@ -37,4 +38,12 @@ stage::Scene* createMelodyToolScene(const std::string& args, std::string& error)
     stage::Scene* scene = stage::Scene::create();
     scene->addChild(tool);
     return scene;
+}
+
+stage::Scene* createInstrumentDemoScene(const std::string& args, std::string& error) {
+    if (!args.empty()) {
+        error = "instrument-demo takes no arguments (got \"" + args + "\")";
+        return nullptr;
+    }
+    return InstrumentDemoLayer::scene();
 }

@@ -13,3 +13,5 @@ stage::Scene* createFirstPlaySongScene(const std::string& args, std::string& err
 stage::Scene* createSongBookScene(const std::string& args, std::string& error);
 // "melody-tool:A:I": the moderator's melody tool over song I of album A; null with a message.
 stage::Scene* createMelodyToolScene(const std::string& args, std::string& error);
+// "instrument-demo": the instrument demonstration screen, silent until an instrument is picked.
+stage::Scene* createInstrumentDemoScene(const std::string& args, std::string& error);
