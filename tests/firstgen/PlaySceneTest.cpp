@@ -36,7 +36,9 @@ protected:
     void startRun(int menuCommand = 4) {
         stage::Director::shared()->runWithScene(PlayScene::scene());
         frames(1);
-        game = dynamic_cast<PlayScene*>(stage::Director::shared()->getRunningScene()->getChildren()[0]);
+        const auto& children = stage::Director::shared()->getRunningScene()->getChildren();
+        ASSERT_FALSE(children.empty());
+        game = dynamic_cast<PlayScene*>(children[0]);
         ASSERT_NE(game, nullptr);
         ASSERT_NE(game->getPlayModeMenu(), nullptr);
         game->getPlayModeMenu()->playCommand(menuCommand, 0);
