@@ -433,7 +433,9 @@ void PlayScene::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
     if (!isGuitar()) {
         if (isDrumKit())
             counted = counted || isHard() || tapAnywhere;
-        else if (!keyboard)
+        else if (keyboard)
+            counted = false;  // the keys judge themselves
+        else
             counted = counted || tapAnywhere;
     }
     if (!counted) return;
