@@ -34,20 +34,6 @@ constexpr int kShortEffectMs = 200;    // key effect of instruments that do not 
 const char* const kNoteNames[12] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
 const char* const kBaseTitles[PianoKeyboard::kNoteBaseButtons] = {"C2", "C3", "C4", "C5", "C6"};
 
-// Black piano keys by pitch class.
-bool isBlackNote(int note) {
-    switch (((note % 12) + 12) % 12) {
-        case 1:
-        case 3:
-        case 6:
-        case 8:
-        case 10:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Instruments whose key effect follows the finger along a string.
 bool isStringEffect(int id) {
     return id == 46 || id == 108 || id == 133 || (id < 130 && id != 0 && id != kDrumKit);
@@ -638,6 +624,23 @@ const BodyPicture* findBody(const BodyPicture (&table)[N], int id) {
 }
 
 }  // namespace
+
+bool PianoKeyboard::isBlackNote(int note) {
+    switch (((note % 12) + 12) % 12) {
+        case 1:
+        case 3:
+        case 6:
+        case 8:
+        case 10:
+            return true;
+        default:
+            return false;
+    }
+}
+
+const char* PianoKeyboard::getDrumPicture(int note) {
+    return drumPicture(note);
+}
 
 void PianoKeyboard::beginLayout(const stage::Rect& rect, bool stopUpdate) {
     resetKeyboard();
