@@ -2,6 +2,7 @@
 #include "DeveloperScenes.h"
 
 #include "EffectsShowcase.h"
+#include "KeyboardShowcase.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ struct DeveloperScene {
 const DeveloperScene kScenes[] = {
     {"", nullptr},
     {"effects", EffectsShowcase::createScene},
+    {"keyboards", &KeyboardShowcase::scene},
 };
 
 std::string nameOf(const std::string& spec) {

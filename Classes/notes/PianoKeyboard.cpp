@@ -501,8 +501,8 @@ void PianoKeyboard::setLabelPosition(int note, const stage::Vec2& at, float rota
     label->setRotation(rotation);
 }
 
-void PianoKeyboard::setLabelPosition(int note, int) {
-    (void)getChildByTag(note);
+stage::Node* PianoKeyboard::setLabelPosition(int note, int) const {
+    return getChildByTag(note);
 }
 
 // --- step sequencer ------------------------------------------------------------------------

@@ -137,7 +137,8 @@ public:
     void addLabel(int note, float x, float y, const stage::Rect& rect);
     // Moves, anchors and rotates the label of the note, if present.
     void setLabelPosition(int note, const stage::Vec2& at, float rotation, const stage::Vec2& anchor);
-    void setLabelPosition(int note, int unused);
+    // The label of the note, or null.
+    stage::Node* setLabelPosition(int note, int unused) const;
 
     // --- key effect ----------------------------------------------------------------------
     // Lights the effect of the current instrument at the key (while key effects are enabled).
