@@ -2,7 +2,10 @@
 #include "DeveloperScenes.h"
 
 #include "EffectsShowcase.h"
+#include "FluteShowcase.h"
 #include "KeyboardShowcase.h"
+#include "SequencerShowcase.h"
+#include "StaveShowcase.h"
 
 namespace {
 
@@ -19,6 +22,9 @@ const DeveloperScene kScenes[] = {
     {"", nullptr},
     {"effects", EffectsShowcase::createScene},
     {"keyboards", &KeyboardShowcase::scene},
+    {"staff", StaveShowcase::createScene},
+    {"flute", FluteShowcase::createScene},
+    {"sequencer", SequencerShowcase::createScene},
 };
 
 std::string nameOf(const std::string& spec) {
