@@ -1,6 +1,8 @@
 // The keyboard's drum step sequencer, chord buttons, scrolling keyboard and two-pad layout.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "KeyboardTestSupport.h"
 #include "MyButton.h"
 #include "notes/NoteBeatSprite.h"
@@ -163,13 +165,16 @@ TEST_F(StepSequencerTest, RebuildingClearsStepsAndCells) {
 }
 
 TEST_F(StepSequencerTest, OtherLayoutsAfterTheSequencerDropThePlayHead) {
-    using Layout = void (PianoKeyboard::*)(const stage::Rect&, const stage::Vec2&, bool);
-    const Layout layouts[] = {&PianoKeyboard::setAccordionLayout, &PianoKeyboard::setGuitartLayout,
-                              &PianoKeyboard::setDrumLayout, &PianoKeyboard::setDrumSimpleLayout};
-    for (Layout layout : layouts) {
+    const std::function<void(PianoKeyboard*)> layouts[] = {
+        [](PianoKeyboard* k) { k->setAccordionLayout(kDrumRect, {}, false); },
+        [](PianoKeyboard* k) { k->setGuitartLayout(kDrumRect, {}, false); },
+        [](PianoKeyboard* k) { k->setDrumLayout(kDrumRect, {}, false); },
+        [](PianoKeyboard* k) { k->setDrumSimpleLayout(kDrumRect, {}, false); },
+    };
+    for (const auto& layout : layouts) {
         makeSequencer();
         touchCell(0, 0);
-        (keyboard->*layout)(kDrumRect, {}, false);
+        layout(keyboard);
         EXPECT_EQ(keyboard->getPlayHead(), nullptr);
         EXPECT_TRUE(keyboard->getCellSprites().empty());
         // The drum kit stays current; the update must not touch the freed head.
