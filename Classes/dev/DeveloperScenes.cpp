@@ -4,6 +4,7 @@
 #include "EffectsShowcase.h"
 #include "FluteShowcase.h"
 #include "KeyboardShowcase.h"
+#include "LaneShowcase.h"
 #include "SequencerShowcase.h"
 #include "StaveShowcase.h"
 
@@ -22,6 +23,7 @@ const DeveloperScene kScenes[] = {
     {"", nullptr},
     {"effects", EffectsShowcase::createScene},
     {"keyboards", &KeyboardShowcase::scene},
+    {"lanes", LaneShowcase::createScene},
     {"staff", StaveShowcase::createScene},
     {"flute", FluteShowcase::createScene},
     {"sequencer", SequencerShowcase::createScene},

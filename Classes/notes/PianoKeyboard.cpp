@@ -3,7 +3,7 @@
 #include "PianoKeyboard.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <algorithm>
 #include <numbers>
 
 #include "AppContext.h"

@@ -57,28 +57,48 @@ public:
     void switchLayoutEx(const stage::Vec2& pointA, const stage::Vec2& pointB, bool flyIn);
     // The first layout of the current instrument.
     void showKeyboardDefault(const stage::Vec2& pointA, const stage::Vec2& pointB, bool flyIn);
+    // The game's one octave 72..83 under the falling notes, with a stop line and indicator buttons.
     void setPianoPlayLayout(const stage::Rect& rect, const stage::Vec2& from, bool flyIn);
+    // Keys 70..85 across the area, octave buttons above them.
     void setAccordionLayout(const stage::Rect& rect, const stage::Vec2& from, bool flyIn);
+    // Six fretted strings over the guitar's body, string buttons and a stop line.
     void setGuitartLayout(const stage::Rect& rect, const stage::Vec2& from, bool flyIn);
+    // Four fretted strings over the violin's body.
     void setViolinLayout(const stage::Rect& rect, const stage::Vec2& from, bool flyIn);
+    // Six strings of seven zones, the last silent (first-generation game).
     void setGuitarPlayLayout(const stage::Rect& rect, const stage::Vec2& from, bool flyIn);
+    // 21 vertical strings 60..95 in C major; the upper half of each sounds its sharp.
     void setHarpLayout(const stage::Rect& rect, const stage::Vec2& from, bool flyIn);
+    // 15 horizontal pentatonic strings 60..93; the left half of each sounds its flat.
     void setZitherLayout(const stage::Rect& rect, const stage::Vec2& from, bool flyIn);
+    // The nine pads of the drum kit.
     void setDrumLayout(const stage::Rect& rect, const stage::Vec2& from, bool flyIn);
+    // Twelve holes 72..83 on a diagonal over the flute family's picture.
     void setFluteLayout(const stage::Rect& rect, const stage::Vec2& from, bool flyIn);
+    // Twelve rings 72..83 in two rows over the ocarina family's picture.
     void setOcarinaLayout(const stage::Rect& rect, const stage::Vec2& from, bool flyIn);
-    // Arrangements of the plain-piano keys.
+    // Arrangements of the plain-piano keys:
+    // A straight keyboard, keys 1.3 times as high, flying in from `from` when flyIn.
     void doAnimationLayoutEx1(const stage::Vec2& from, bool flyIn);
+    // A straight keyboard bent into a V, keys skewed outward.
     void doAnimationLayoutEx2(const stage::Vec2& from);
+    // A ring of keys around `centre`, tops inward (free play's piano).
     void doAnimationLayoutEx3(const stage::Vec2& centre, const stage::Vec2& from);
+    // A spiral of growing keys around `centre`.
     void doAnimationLayoutEx4(const stage::Vec2& centre, const stage::Vec2& from);
+    // Two columns of sideways keys along the left and right edges.
     void doAnimationLayoutEx5(const stage::Vec2& centre, const stage::Vec2& from);
+    // Two rows of double-width keys.
     void doAnimationLayoutEx6(const stage::Vec2& centre, const stage::Vec2& from);
 
     // --- touches (all of the layer's, as a standard multi-touch handler) -----------
+    // Each new finger presses the key under it (and toggles a sequencer cell for the drum kit).
     void onTouchesBegan(const std::vector<stage::Touch*>& touches) override;
+    // A finger entering another key releases the one it left and presses the new one.
     void onTouchesMoved(const std::vector<stage::Touch*>& touches) override;
+    // A lifted finger releases the key under its previous point.
     void onTouchesEnded(const std::vector<stage::Touch*>& touches) override;
+    // As a lifted finger.
     void onTouchesCancelled(const std::vector<stage::Touch*>& touches) override;
     // Presses the first key at the point that is not down (black keys first); answers its note, 0 for none.
     int pressKeyByPoint(const stage::Vec2& point, int holdMs);

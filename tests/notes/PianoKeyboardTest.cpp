@@ -231,3 +231,60 @@ TEST_F(KeyboardTest, KeyDistanceCountsWhiteKeyWidths) {
     for (auto [a, b, distance] : cases)
         EXPECT_FLOAT_EQ(keyboard->getKeyDistanceByNotes(a, b), distance) << a << " " << b;
 }
+
+struct ButtonPlaceCase {
+    float width, height;          // window
+    int instrument;               // current
+    bool play;                    // the game's one-octave keys (indicating only)
+    stage::Rect rect;             // keyboard area
+    std::vector<stage::Vec2> at;  // the five buttons
+};
+
+TEST_F(KeyboardTest, NoteBaseButtonsStandByInstrumentOrientationAndMode) {
+    const ButtonPlaceCase cases[] = {
+        {480,
+         800,
+         140,
+         false,
+         {240, 256, 480, 288},
+         {{124, 504}, {187, 504}, {249, 504}, {312, 504}, {374, 504}}},
+        {480,
+         800,
+         131,
+         false,
+         {240, 400, 480, 480},
+         {{115, 175}, {177, 175}, {240, 175}, {302, 175}, {364, 175}}},
+        {1280,
+         800,
+         131,
+         false,
+         {640, 400, 1280, 800},
+         {{86, 159}, {86, 262}, {86, 365}, {86, 468}, {86, 572}}},
+        {480,
+         800,
+         0,
+         true,
+         {240, 120, 480, 240},
+         {{460, 268}, {460, 297}, {460, 326}, {460, 355}, {460, 384}}},
+        {1280,
+         800,
+         0,
+         true,
+         {640, 160, 1280, 320},
+         {{1211, 368}, {1211, 416}, {1211, 464}, {1211, 512}, {1211, 560}}},
+    };
+    for (const ButtonPlaceCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.instrument) + (c.play ? " play" : "") + " at " +
+                     std::to_string(int(c.width)));
+        makeKeyboard(c.width, c.height, c.instrument, c.rect);
+        if (c.play)
+            keyboard->setPianoPlayLayout(c.rect, stage::Vec2(), false);
+        else
+            keyboard->showKeyboardDefault(c.rect.origin, stage::Vec2(), false);
+        for (int i = 0; i < PianoKeyboard::kNoteBaseButtons; ++i)
+            EXPECT_EQ(keyboard->getNoteBaseButton(i)->getPosition(), c.at[i]) << i;
+        AppContext::releaseSharedContext();  // the next window size makes new metrics
+        stage::Director::shared()->reset();
+        stage::Director::shared()->setOpenGLView(&view);
+    }
+}
