@@ -19,6 +19,7 @@ public:
     // The showcase in a scene: no argument for free play, "game" or "drums" for the song-fed staves.
     static stage::Scene* createScene(const std::string& args, std::string& error);
     static StaveShowcase* create(int mode);
+    using Layer::init;
     bool init(int mode);
     void onExit() override;
 

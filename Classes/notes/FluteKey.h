@@ -15,6 +15,7 @@ public:
 
     // A hole `diameter` across (radius: the diameter halved); autoreleased, null on failure.
     static FluteKey* create(int diameter, bool black);
+    using Layer::init;
     bool init(int diameter, bool black);
     // Whether a note is a sharp.
     static bool isBlackKeyByNote(int note);

@@ -26,6 +26,7 @@ public:
 
     // A staff `width` wide and 16 line spacings high; autoreleased, null on failure.
     static StaveView* create(int lineSpacing, int noteSize, int width, int mode);
+    using LayerColor::init;
     bool init(int lineSpacing, int noteSize, int width, int mode);
 
     // Links the keyboard whose keys the hints point at; in the guitar mode the strings go onto the lines.
