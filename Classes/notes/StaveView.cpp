@@ -229,17 +229,18 @@ void StaveView::updateHint(StaveNoteSprite* sprite, int t) {
     sprite->displayHint(true, at, (kHintBeforeMs - t) / 10);
 }
 
-int StaveView::approach(int x, int t, double dt) const {
+float StaveView::approach(float x, int t, double dt) const {
     const float limit = std::abs(speed) * (mode == kGame ? 1.5f : 1.05f);
-    const int distance = hitX - x;
+    const float distance = hitX - x;
     float rate = 0;
     if (t > 10) {
-        rate = std::min(std::abs(static_cast<float>(distance)) / t, limit);
+        rate = std::min(std::abs(distance) / t, limit);
     } else if (t >= 0) {
         rate = std::abs(speed) * (mode == kGame ? 1.2f : 1.05f);
     }
-    // Never past the hit line: a note arrives there on time and stops.
-    const int step = std::min(static_cast<int>(dt * 1000 * rate), std::abs(distance));
+    // Never past the hit line: a note arrives there on time and stops. The step keeps its fraction:
+    // whole pixels a frame would fall behind the stave's speed.
+    const float step = std::min(static_cast<float>(dt * 1000 * rate), std::abs(distance));
     return x + (distance < 0 ? -step : step);
 }
 
@@ -263,7 +264,7 @@ void StaveView::updateSpriteBeforeHit(double dt) {
         if (mode == kFreePlay) {
             at.x = static_cast<int>(hitX - direction * (clock * 1000 - sprite->getTime()) * speed);
         } else {
-            at.x = approach(static_cast<int>(at.x), t, dt);
+            at.x = approach(at.x, t, dt);
         }
         sprite->setPosition(at);
     }

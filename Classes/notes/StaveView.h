@@ -88,7 +88,7 @@ private:
     // Takes a note out of the view and the array.
     void removeNote(StaveNoteSprite* sprite);
     // The x a note moves to this frame toward the hit line, `t` ms before its time.
-    int approach(int x, int t, double dt) const;
+    float approach(float x, int t, double dt) const;
     // Notes not yet hit, last to first.
     void updateSpriteBeforeHit(double dt);
     // Notes hit, last to first.

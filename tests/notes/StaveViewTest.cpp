@@ -136,31 +136,45 @@ TEST_F(StaveViewTest, DrumRowsSitOnTheirLines) {
     EXPECT_LT(add(38, 2000)->getPosition().x, view->getHitX());
 }
 
-TEST_F(StaveViewTest, GameNoteApproachesWithoutRushingAndFadesAfterItsHit) {
-    makeStave(800, 480, StaveView::kGame);
-    const float speed = view->getSpeed();
-    StaveNoteSprite* note = add(72, 2000);
-    EXPECT_EQ(note->getPosition().x, 240 + static_cast<int>(2000 * speed));
-    float x = note->getPosition().x;
-    float fastest = 0;
-    while (view->getClock() < 2.0 - 1e-9) {
-        step(1);
-        fastest = std::max(fastest, x - note->getPosition().x);
-        x = note->getPosition().x;
+TEST_F(StaveViewTest, ComingNotesArriveOnTimeWithoutRushingAndFadeAfterTheirHit) {
+    const struct {
+        int mode;
+        float width, height;
+        int aheadMs;  // how early the note is added
+        float cap;    // fastest approach, in stave speeds
+    } table[] = {
+        {StaveView::kGame, 800, 480, 2000, 1.5f},
+        // At 800 wide a drum note needs 3.3 px a frame: whole-pixel steps would fall behind.
+        {StaveView::kDrums, 800, 480, 3000, 1.05f},
+        {StaveView::kDrums, 480, 800, 3000, 1.05f},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(std::to_string(c.mode) + " at " + std::to_string(int(c.width)));
+        makeStave(c.width, c.height, c.mode);
+        const float speed = std::abs(view->getSpeed());
+        StaveNoteSprite* note = add(40, c.aheadMs);
+        EXPECT_EQ(note->getPosition().x, static_cast<int>(view->getHitX() + c.aheadMs * view->getSpeed()));
+        float x = note->getPosition().x;
+        float fastest = 0;
+        while (view->getClock() < c.aheadMs / 1000.0 - 1e-9) {
+            step(1);
+            fastest = std::max(fastest, std::abs(x - note->getPosition().x));
+            x = note->getPosition().x;
+        }
+        EXPECT_LE(fastest, c.cap * speed * 1000 * kFrame + 0.01f);
+        EXPECT_EQ(note->getPosition().x, view->getHitX());
+        step(30);
+        EXPECT_EQ(note->getPosition().x, view->getHitX()) << "an unhit note waits after its time";
+        view->hitNote(40, c.aheadMs, 500);
+        ASSERT_TRUE(note->isHit());
+        step(36);  // 0.6 s: swollen, faded out
+        EXPECT_EQ(note->getNoteSprite()->getOpacity(), 0);
+        EXPECT_NEAR(note->getNoteSprite()->getScaleY() * note->getNoteSprite()->getContentSize().height,
+                    3.4 * note->getNoteSize(), 1);
+        EXPECT_EQ(view->getNotes().count(), 1u);
+        step(7);  // past 0.7 s
+        EXPECT_TRUE(view->getNotes().empty());
     }
-    EXPECT_LE(fastest, 1.5f * speed * 1000 * kFrame + 1);
-    EXPECT_EQ(note->getPosition().x, view->getHitX());
-    step(30);
-    EXPECT_EQ(note->getPosition().x, view->getHitX()) << "an unhit note waits after its time";
-    view->hitNote(72, 2000, 500);
-    ASSERT_TRUE(note->isHit());
-    step(36);  // 0.6 s: swollen, faded out
-    EXPECT_EQ(note->getNoteSprite()->getOpacity(), 0);
-    EXPECT_NEAR(note->getNoteSprite()->getScaleY() * note->getNoteSprite()->getContentSize().height,
-                3.4 * note->getNoteSize(), 1);
-    EXPECT_EQ(view->getNotes().count(), 1u);
-    step(7);  // past 0.7 s
-    EXPECT_TRUE(view->getNotes().empty());
 }
 
 TEST_F(StaveViewTest, FreePlayFadeNearTheClefStaysInAByte) {

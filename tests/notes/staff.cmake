@@ -4,7 +4,7 @@
 if(TARGET melvarin)
   add_executable(staff_showcase_check ${CMAKE_CURRENT_LIST_DIR}/staff/StaffShowcaseCheck.cpp)
   target_link_libraries(staff_showcase_check PRIVATE stage)
-  foreach(scene staff staff:game flute sequencer)
+  foreach(scene staff staff:game staff:drums flute sequencer)
     string(REPLACE ":" "-" name ${scene})
     foreach(size 480x800 800x480)
       add_test(NAME showcase_${name}_${size}

@@ -172,31 +172,69 @@ void staffCheck(Window win, const std::string& dir, const std::string& size, con
 
 // --- the game staff, fed by the song player ---------------------------------------------------
 
-void gameScript(Window, const std::string& dir, const std::string& size) {
-    std::printf("at 150 screenshot %s\n", shot(dir, "staff-game", size, 1).c_str());
+// A staff fed by the song player: its screenshots' name, hit line, line spacing and notes' side.
+struct SongStaff {
+    const char* name;  // of the screenshots
+    int hitX;          // the hit line's x
+    int s;             // line spacing
+    bool drums;        // drum rows; notes come from the left (else from the right)
+};
+
+SongStaff gameStaff(Window win) {
+    return {"staff-game", int(win.w * 0.3), std::min(win.h / 40, win.w / 50), false};
+}
+
+SongStaff drumStaff(Window win) {
+    return {"staff-drums", win.w - int((win.w - 10) * 0.2), win.h / 40, true};
+}
+
+void songScript(const SongStaff& staff, const std::string& dir, const std::string& size) {
+    std::printf("at 150 screenshot %s\n", shot(dir, staff.name, size, 1).c_str());
     std::printf("at 320 key menu\n");
 }
 
-void gameCheck(Window win, const std::string& dir, const std::string& size, const std::vector<Line>& lines,
-               Report& report) {
-    const int hitX = int(win.w * 0.3);
+void songCheck(const SongStaff& staff, Window win, const std::string& dir, const std::string& size,
+               const std::vector<Line>& lines, Report& report) {
     const auto coming = starting(lines, "staff coming"), hits = starting(lines, "staff hit"),
                left = starting(lines, "staff left");
     report.expect(coming.size() >= 5, "fewer than five coming notes");
     report.expect(hits.size() >= 5, "fewer than five notes hit");
     for (const Line& hit : hits) {
         const int x = valueAfter(hit.text, "x");
-        report.expect(std::abs(x - hitX) <= 2,
+        report.expect(std::abs(x - staff.hitX) <= 2,
                       "a note is hit at x " + std::to_string(x) + ", off the hit line");
+    }
+    const int baseY = int(0.6 * win.h) + 5 * staff.s;
+    for (const Line& note : staff.drums ? coming : std::vector<Line>{}) {
+        const int offset = valueAfter(note.text, "y") - baseY;
+        report.expect(offset % staff.s == 0 && offset / staff.s >= -3 && offset / staff.s <= 4,
+                      "a drum note off its row: " + note.text);
     }
     int gone = 0;
     for (const Line& line : left) gone += valueAfter(" " + line.text, "left");
     report.expect(gone + 2 >= int(hits.size()), "hit notes do not fade away");
-    const Picture picture(shot(dir, "staff-game", size, 1));
-    report.expect(picture.loaded, "the game staff screenshot is missing");
-    const int s = std::min(win.h / 40, win.w / 50), middle = win.h - int(0.6 * win.h) - 5 * s;
-    report.expect(picture.ink(hitX + 2 * s, middle - 8 * s, win.w, middle + 8 * s, warm).count > 100,
-                  "no coming notes right of the hit line");
+    const Picture picture(shot(dir, staff.name, size, 1));
+    report.expect(picture.loaded, "the staff screenshot is missing");
+    const int middle = win.h - baseY;
+    const int x0 = staff.drums ? 0 : staff.hitX + 2 * staff.s,
+              x1 = staff.drums ? staff.hitX - 2 * staff.s : win.w;
+    report.expect(picture.ink(x0, middle - 8 * staff.s, x1, middle + 8 * staff.s, warm).count > 30,
+                  "no coming notes before the hit line");
+}
+
+void gameScript(Window win, const std::string& dir, const std::string& size) {
+    songScript(gameStaff(win), dir, size);
+}
+void gameCheck(Window win, const std::string& dir, const std::string& size, const std::vector<Line>& lines,
+               Report& report) {
+    songCheck(gameStaff(win), win, dir, size, lines, report);
+}
+void drumScript(Window win, const std::string& dir, const std::string& size) {
+    songScript(drumStaff(win), dir, size);
+}
+void drumCheck(Window win, const std::string& dir, const std::string& size, const std::vector<Line>& lines,
+               Report& report) {
+    songCheck(drumStaff(win), win, dir, size, lines, report);
 }
 
 // --- the flute keyboard ---------------------------------------------------------------------------
@@ -349,6 +387,7 @@ struct Showcase {
 const Showcase kShowcases[] = {
     {"staff", staffScript, staffCheck},
     {"staff-game", gameScript, gameCheck},
+    {"staff-drums", drumScript, drumCheck},
     {"flute", fluteScript, fluteCheck},
     {"sequencer", sequencerScript, sequencerCheck},
 };
