@@ -5,6 +5,7 @@
 #include "FluteShowcase.h"
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
+#include "PlaySongEntry.h"
 #include "SequencerShowcase.h"
 #include "StaveShowcase.h"
 
@@ -24,6 +25,7 @@ const DeveloperScene kScenes[] = {
     {"effects", EffectsShowcase::createScene},
     {"keyboards", &KeyboardShowcase::scene},
     {"lanes", LaneShowcase::createScene},
+    {"play", createPlaySongScene},
     {"staff", StaveShowcase::createScene},
     {"flute", FluteShowcase::createScene},
     {"sequencer", SequencerShowcase::createScene},
