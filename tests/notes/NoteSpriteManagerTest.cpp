@@ -18,6 +18,7 @@
 #include "notes/NoteSpriteFluteCircle.h"
 #include "notes/NoteSpriteFly.h"
 #include "notes/NoteSpriteGuitarStar.h"
+#include "notes/NoteSpriteHeld.h"
 #include "notes/NoteSpriteLocationMan.h"
 #include "notes/NoteSpriteManager.h"
 #include "notes/NoteSpriteStar.h"
@@ -385,6 +386,18 @@ TEST_F(NoteSpriteManagerTest, ClickLineBreathesAlongTheAreasBottom) {
         manager->updateSprites(1.25f);
         EXPECT_EQ(line->getOpacity(), opacity) << ms;
     }
+}
+
+TEST_F(NoteSpriteManagerTest, RatesOnlyTheSpritesOfThePreparedChord) {
+    player()->playMode = PlayModeFree;
+    int hold = player()->getHoldTime();
+    manager->addNote(makeNote(60, hold));
+    manager->addNote(makeNote(62, hold + 500));
+    manager->setMatchRate(85);
+    auto* due = static_cast<NoteSpriteHeld*>(manager->getNoteSprites()[0]);
+    auto* later = static_cast<NoteSpriteHeld*>(manager->getNoteSprites()[1]);
+    EXPECT_EQ(due->getRatePicture()->getTexture(), stage::TextureCache::shared()->addImage("good128.png"));
+    EXPECT_EQ(later->getRatePicture()->getTexture(), stage::TextureCache::shared()->addImage("great128.png"));
 }
 
 }  // namespace
