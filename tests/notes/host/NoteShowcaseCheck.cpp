@@ -158,6 +158,11 @@ void checkFrames(const Run& run, const Case& rule) {
     }
 }
 
+// The sparks of a fire: red.
+bool red(stage::Color4B c) {
+    return c.r > 60 && c.g < c.r / 2 && c.b < c.r / 2;
+}
+
 // The lit dots of a countdown ring: yellow.
 bool yellow(stage::Color4B c) {
     return c.r > 100 && c.g > 100 && c.b < c.r / 2;
@@ -198,10 +203,11 @@ void checkShot(const Run& run, const Case& rule, const std::string& png, int num
         if (!s.hit && shows(s, frame.clock, image) &&
             pixels.ink(stage::Rect(s.x - box, s.y - box, 2 * box, 2 * box)).count == 0)
             fail(where + ": no ink");
-        bool longHeld = s.hit && frame.clock - s.time < 1000;
+        // Held: hit and not yet at its end (the automatic play releases it there).
+        bool longHeld = s.hit && s.duration > 500 && frame.clock - s.time < s.duration - 50;
         if (name == "flute" && longHeld) {
-            // The fire streams sideways from the held note.
-            Ink side = pixels.ink(stage::Rect(s.x + 2 * box, s.y - box / 2, 10 * box, box));
+            // The fire's red sparks stream sideways from the held note, beyond its own pictures.
+            Ink side = pixels.ink(stage::Rect(s.x + 6 * box, s.y - box / 2, 10 * box, box), red);
             if (side.count == 0) fail(where + ": no fire beside the held note");
         }
         // The countdown ring of a long held note, 50 points out, fills counterclockwise from the right: once
