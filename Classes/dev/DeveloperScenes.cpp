@@ -3,6 +3,7 @@
 
 #include "EffectsShowcase.h"
 #include "KeyboardShowcase.h"
+#include "LaneShowcase.h"
 #include "NoteShowcase.h"
 
 namespace {
@@ -20,6 +21,7 @@ const DeveloperScene kScenes[] = {
     {"", nullptr},
     {"effects", EffectsShowcase::createScene},
     {"keyboards", &KeyboardShowcase::scene},
+    {"lanes", LaneShowcase::createScene},
     {"notes", NoteShowcase::createScene},
 };
 
