@@ -5,6 +5,7 @@
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
 #include "NoteShowcase.h"
+#include "PlaySongEntry.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ const DeveloperScene kScenes[] = {
     {"keyboards", &KeyboardShowcase::scene},
     {"lanes", LaneShowcase::createScene},
     {"notes", NoteShowcase::createScene},
+    {"play", createPlaySongScene},
 };
 
 std::string nameOf(const std::string& spec) {
