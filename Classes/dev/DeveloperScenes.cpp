@@ -5,6 +5,7 @@
 #include "FluteShowcase.h"
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
+#include "NoteShowcase.h"
 #include "PlaySongEntry.h"
 #include "SequencerShowcase.h"
 #include "StaveShowcase.h"
@@ -25,6 +26,7 @@ const DeveloperScene kScenes[] = {
     {"effects", EffectsShowcase::createScene},
     {"keyboards", &KeyboardShowcase::scene},
     {"lanes", LaneShowcase::createScene},
+    {"notes", NoteShowcase::createScene},
     {"play", createPlaySongScene},
     {"staff", StaveShowcase::createScene},
     {"flute", FluteShowcase::createScene},
