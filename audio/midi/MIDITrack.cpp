@@ -1,6 +1,8 @@
-// Track storage in fixed chunks: appending, access, merging.
+// Track storage in growing blocks: appending, access, merging.
 #include "MIDITrack.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tonwell {
@@ -18,26 +20,58 @@ MIDITrack& MIDITrack::operator=(const MIDITrack& o) {
     return *this;
 }
 
+int MIDITrack::BlockOf(int i) {
+    if (i < kFirstBlock) return 0;
+    if (i < kChunkSize) return std::bit_width(unsigned(i)) - std::bit_width(unsigned(kFirstBlock)) + 1;
+    return BlockOf(kChunkSize - 1) + i / kChunkSize;
+}
+
+int MIDITrack::BlockStart(int b) {
+    const int chunkBlocks = BlockOf(kChunkSize - 1) + 1;  // blocks that make up the first chunk
+    if (b == 0) return 0;
+    if (b < chunkBlocks) return kFirstBlock << (b - 1);
+    return (b - chunkBlocks + 1) * kChunkSize;
+}
+
+MIDITimedBigMessage& MIDITrack::Slot(int i) {
+    const int b = BlockOf(i);
+    return blocks[b][i - BlockStart(b)];
+}
+
+const MIDITimedBigMessage& MIDITrack::Slot(int i) const {
+    const int b = BlockOf(i);
+    return blocks[b][i - BlockStart(b)];
+}
+
+void MIDITrack::Allocate(int count) {
+    while (GetAllocatedSize() < count) {
+        const int b = int(blocks.size());
+        blocks.push_back(std::make_unique<MIDITimedBigMessage[]>(BlockStart(b + 1) - BlockStart(b)));
+    }
+}
+
 void MIDITrack::CopyFrom(const MIDITrack& o) {
-    while (GetBufferSize() < o.numEvents)
-        chunks.push_back(std::make_unique<MIDITimedBigMessage[]>(kChunkSize));
+    Allocate(o.numEvents);
     for (int i = 0; i < o.numEvents; ++i) Slot(i) = o.Slot(i);
     numEvents = o.numEvents;
+    roomChunks = std::max(roomChunks, (numEvents + kChunkSize - 1) / kChunkSize);
 }
 
 bool MIDITrack::Expand(int n) {
-    const size_t add = static_cast<size_t>(n > 0 ? n : 0) / kChunkSize + 1;
-    if (chunks.size() + add > kMaxChunks) return false;
-    for (size_t i = 0; i < add; ++i) chunks.push_back(std::make_unique<MIDITimedBigMessage[]>(kChunkSize));
+    const int add = (n > 0 ? n : 0) / kChunkSize + 1;
+    if (roomChunks + add > kMaxChunks) return false;
+    roomChunks += add;
     return true;
 }
 
 void MIDITrack::Shrink() {
-    chunks.resize((numEvents + kChunkSize - 1) / kChunkSize);
+    roomChunks = (numEvents + kChunkSize - 1) / kChunkSize;
+    blocks.resize(numEvents ? BlockOf(numEvents - 1) + 1 : 0);
 }
 
 MIDITimedBigMessage* MIDITrack::NewSlot() {
     if (numEvents == GetBufferSize() && !Expand(kChunkSize)) return nullptr;
+    Allocate(numEvents + 1);
     return &Slot(numEvents++);
 }
 

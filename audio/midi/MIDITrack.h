@@ -1,4 +1,4 @@
-// The timed messages of one track, stored in chunks of 512 that never move once allocated.
+// The timed messages of one track, in blocks that never move once allocated and grow with the events.
 #pragma once
 
 #include <memory>
@@ -11,8 +11,8 @@ namespace tonwell {
 
 class MIDITrack {
 public:
-    static constexpr int kChunkSize = 512;  // events per chunk
-    static constexpr int kMaxChunks = 511;  // chunks a track may ever hold
+    static constexpr int kChunkSize = 512;  // events per chunk of room
+    static constexpr int kMaxChunks = 511;  // chunks of room a track may ever hold
 
     // Empty; with n above 0 it reserves room for n events.
     explicit MIDITrack(int n = 0);
@@ -22,9 +22,11 @@ public:
     MIDITrack(MIDITrack&&) noexcept = default;
     MIDITrack& operator=(MIDITrack&&) noexcept = default;
 
-    // Adds n / 512 + 1 chunks; false when that would pass the chunk limit.
+    // Adds n / 512 + 1 chunks of room; false when that would pass the chunk limit. Memory is taken only as
+    // events arrive, so a track of one event costs a few, whatever its room.
     bool Expand(int n = kChunkSize);
-    // Frees the chunks after the one holding the last event.
+    // Gives back the room after the chunk holding the last event, and the memory after the last event's
+    // block.
     void Shrink();
     // Forgets the events; the chunks stay.
     void Clear() { numEvents = 0; }
@@ -61,18 +63,28 @@ public:
 
     int GetNumEvents() const { return numEvents; }
     // Room in events (a multiple of 512).
-    int GetBufferSize() const { return static_cast<int>(chunks.size()) * kChunkSize; }
+    int GetBufferSize() const { return roomChunks * kChunkSize; }
+    // Events the allocated blocks can hold: grows with the events, not with the room.
+    int GetAllocatedSize() const { return blocks.empty() ? 0 : BlockStart(int(blocks.size())); }
     // Time of the last event, 0 when empty.
     MIDIClockTime GetLastEventTime() const { return numEvents ? Slot(numEvents - 1).GetTime() : 0; }
 
 private:
-    MIDITimedBigMessage& Slot(int i) { return chunks[i / kChunkSize][i % kChunkSize]; }
-    const MIDITimedBigMessage& Slot(int i) const { return chunks[i / kChunkSize][i % kChunkSize]; }
+    static constexpr int kFirstBlock = 16;  // events of the first block; the next ones double up to 512
+
+    // Block holding event i, and the first event of block b.
+    static int BlockOf(int i);
+    static int BlockStart(int b);
+    MIDITimedBigMessage& Slot(int i);
+    const MIDITimedBigMessage& Slot(int i) const;
+    // Allocates blocks until `count` events fit.
+    void Allocate(int count);
     // The next free slot, grown into when full; null when the track is at its limit.
     MIDITimedBigMessage* NewSlot();
     void CopyFrom(const MIDITrack& o);
 
-    std::vector<std::unique_ptr<MIDITimedBigMessage[]>> chunks;  // allocated chunks, in order
+    std::vector<std::unique_ptr<MIDITimedBigMessage[]>> blocks;  // allocated blocks, in order
+    int roomChunks = 0;                                          // chunks of room granted
     int numEvents = 0;                                           // events held
 };
 
