@@ -88,7 +88,7 @@ TEST(SampleTest, EverySampleReadsAsMono16Bit44k) {
         EXPECT_GT(sample.pcm.size(), size_t(spec.loopEnd > 0 ? spec.loopEnd : 22050))
             << spec.file << " is too short";
         int16_t peak = *std::max_element(sample.pcm.begin(), sample.pcm.end());
-        EXPECT_GT(peak, 8000) << spec.file << " is nearly silent";
+        EXPECT_GT(peak, 3000) << spec.file << " is nearly silent";
     }
 }
 

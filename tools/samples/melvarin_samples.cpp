@@ -18,8 +18,9 @@ const int kTailFrames = samples::kSampleRate / 4;
 // Length and hold of a sample that plays once.
 const int kOneShotFrames = samples::kSampleRate * 2;
 const int kOneShotHold = samples::kSampleRate * 3 / 2;
-// Peak level every sample is scaled to (about -3 dB).
-const float kPeak = 0.7f;
+// Peak level every sample is scaled to (about -13 dB): a melody played on the samples then sounds about
+// as loud as a song on the synth, with room left for sixteen voices at once.
+const float kPeak = 0.2f;
 // Renders tried to bring the seam's phase error under kPhaseTolerance frames, moving the pitch by at most
 // kPhaseCents either way (more would slip to a neighbouring count of cycles).
 const int kTuningPasses = 6;
