@@ -26,8 +26,8 @@ void MidiChannelAnalyzer::addNote(int channel, int note, int program) {
     channels[std::size_t(index)].addNote(note);
 }
 
-void MidiChannelAnalyzer::addNoteEnd() {
-    for (MidiChannelInfo& info : channels) info.addNoteEnd();
+void MidiChannelAnalyzer::addNoteEnd(int slices) {
+    for (MidiChannelInfo& info : channels) info.addNoteEnd(slices);
 }
 
 const MidiChannelInfo* MidiChannelAnalyzer::whoIsMelody() const {

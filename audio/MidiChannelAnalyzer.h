@@ -16,8 +16,8 @@ public:
     // Counts a note of channel, watching the channel from its first note on with program.
     void addNote(int channel, int note, int program);
 
-    // Closes the 25 ms slice of every channel watched.
-    void addNoteEnd();
+    // Closes the 25 ms slice of every channel watched, and `slices` - 1 empty ones after it.
+    void addNoteEnd(int slices = 1);
 
     // Decides the melody channel once the walk is over.
     void endAllNotes();

@@ -17,8 +17,8 @@ struct MidiChannelInfo {
     // Counts one note into the open slice.
     void addNote(int note);
 
-    // Closes the open slice.
-    void addNoteEnd();
+    // Closes the open slice, and `slices` - 1 empty ones after it.
+    void addNoteEnd(int slices = 1);
 
     // The mean note, 0 for none.
     int averageNote() const;

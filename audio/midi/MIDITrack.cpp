@@ -2,7 +2,6 @@
 #include "MIDITrack.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace tonwell {
@@ -20,33 +19,11 @@ MIDITrack& MIDITrack::operator=(const MIDITrack& o) {
     return *this;
 }
 
-int MIDITrack::BlockOf(int i) {
-    if (i < kFirstBlock) return 0;
-    if (i < kChunkSize) return std::bit_width(unsigned(i)) - std::bit_width(unsigned(kFirstBlock)) + 1;
-    return BlockOf(kChunkSize - 1) + i / kChunkSize;
-}
-
-int MIDITrack::BlockStart(int b) {
-    const int chunkBlocks = BlockOf(kChunkSize - 1) + 1;  // blocks that make up the first chunk
-    if (b == 0) return 0;
-    if (b < chunkBlocks) return kFirstBlock << (b - 1);
-    return (b - chunkBlocks + 1) * kChunkSize;
-}
-
-MIDITimedBigMessage& MIDITrack::Slot(int i) {
-    const int b = BlockOf(i);
-    return blocks[b][i - BlockStart(b)];
-}
-
-const MIDITimedBigMessage& MIDITrack::Slot(int i) const {
-    const int b = BlockOf(i);
-    return blocks[b][i - BlockStart(b)];
-}
-
 void MIDITrack::Allocate(int count) {
-    while (GetAllocatedSize() < count) {
+    while (allocated < count) {
         const int b = int(blocks.size());
         blocks.push_back(std::make_unique<MIDITimedBigMessage[]>(BlockStart(b + 1) - BlockStart(b)));
+        allocated = BlockStart(b + 1);
     }
 }
 
@@ -67,11 +44,12 @@ bool MIDITrack::Expand(int n) {
 void MIDITrack::Shrink() {
     roomChunks = (numEvents + kChunkSize - 1) / kChunkSize;
     blocks.resize(numEvents ? BlockOf(numEvents - 1) + 1 : 0);
+    allocated = BlockStart(int(blocks.size()));
 }
 
 MIDITimedBigMessage* MIDITrack::NewSlot() {
     if (numEvents == GetBufferSize() && !Expand(kChunkSize)) return nullptr;
-    Allocate(numEvents + 1);
+    if (numEvents == allocated) Allocate(numEvents + 1);
     return &Slot(numEvents++);
 }
 

@@ -1,6 +1,7 @@
 // The timed messages of one track, in blocks that never move once allocated and grow with the events.
 #pragma once
 
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -65,18 +66,31 @@ public:
     // Room in events (a multiple of 512).
     int GetBufferSize() const { return roomChunks * kChunkSize; }
     // Events the allocated blocks can hold: grows with the events, not with the room.
-    int GetAllocatedSize() const { return blocks.empty() ? 0 : BlockStart(int(blocks.size())); }
+    int GetAllocatedSize() const { return allocated; }
     // Time of the last event, 0 when empty.
     MIDIClockTime GetLastEventTime() const { return numEvents ? Slot(numEvents - 1).GetTime() : 0; }
 
 private:
     static constexpr int kFirstBlock = 16;  // events of the first block; the next ones double up to 512
 
+    static constexpr int kChunkBlocks = 6;  // blocks of the first chunk: 16, 16, 32, 64, 128, 256 events
+
     // Block holding event i, and the first event of block b.
-    static int BlockOf(int i);
-    static int BlockStart(int b);
-    MIDITimedBigMessage& Slot(int i);
-    const MIDITimedBigMessage& Slot(int i) const;
+    static int BlockOf(int i) {
+        if (i >= kChunkSize) return kChunkBlocks - 1 + i / kChunkSize;
+        return i < kFirstBlock ? 0 : std::bit_width(unsigned(i)) - std::bit_width(unsigned(kFirstBlock)) + 1;
+    }
+    static int BlockStart(int b) {
+        if (b >= kChunkBlocks) return (b - kChunkBlocks + 1) * kChunkSize;
+        return b == 0 ? 0 : kFirstBlock << (b - 1);
+    }
+    MIDITimedBigMessage& Slot(int i) {
+        // Past the first chunk, blocks are whole chunks.
+        if (i >= kChunkSize) return blocks[size_t(kChunkBlocks - 1 + i / kChunkSize)][i % kChunkSize];
+        const int b = BlockOf(i);
+        return blocks[size_t(b)][i - BlockStart(b)];
+    }
+    const MIDITimedBigMessage& Slot(int i) const { return const_cast<MIDITrack*>(this)->Slot(i); }
     // Allocates blocks until `count` events fit.
     void Allocate(int count);
     // The next free slot, grown into when full; null when the track is at its limit.
@@ -85,6 +99,7 @@ private:
 
     std::vector<std::unique_ptr<MIDITimedBigMessage[]>> blocks;  // allocated blocks, in order
     int roomChunks = 0;                                          // chunks of room granted
+    int allocated = 0;                                           // events the blocks hold
     int numEvents = 0;                                           // events held
 };
 
