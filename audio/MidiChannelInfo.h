@@ -13,6 +13,7 @@ struct MidiChannelInfo {
     int program;           // the channel's program when its first note came
     long noteSum = 0;      // sum of the note numbers
     int noteCount = 0;     // notes seen
+    long closedUpTo = 0;   // the walk's slices closed into this record so far (the analyzer's count)
 
     // Counts one note into the open slice.
     void addNote(int note);
