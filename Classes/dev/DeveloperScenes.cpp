@@ -2,10 +2,13 @@
 #include "DeveloperScenes.h"
 
 #include "EffectsShowcase.h"
+#include "FluteShowcase.h"
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
 #include "NoteShowcase.h"
 #include "PlaySongEntry.h"
+#include "SequencerShowcase.h"
+#include "StaveShowcase.h"
 
 namespace {
 
@@ -25,6 +28,9 @@ const DeveloperScene kScenes[] = {
     {"lanes", LaneShowcase::createScene},
     {"play", createPlaySongScene},
     {"notes", NoteShowcase::createScene},
+    {"staff", StaveShowcase::createScene},
+    {"flute", FluteShowcase::createScene},
+    {"sequencer", SequencerShowcase::createScene},
 };
 
 std::string nameOf(const std::string& spec) {
