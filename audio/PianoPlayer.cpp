@@ -66,12 +66,6 @@ int drumSumOf(const MidiEventList& chord) {
     return sum;
 }
 
-// The song at path: its packed form, else its plain form; false when neither can be read.
-bool readSongFile(const std::string& path, std::vector<uint8_t>& data) {
-    return AppContext::readPackedDataFromAsset(replaceLastFour(path, ".sht"), data) > 0 ||
-           AppContext::readDataFromAsset(replaceLastFour(path, ".mid"), data) > 0;
-}
-
 }  // namespace
 
 PianoPlayer::PianoPlayer(AppContext* context)
@@ -118,7 +112,7 @@ int PianoPlayer::loadMusic(const char* path, bool keepFileLengths, long tag, int
 
 bool PianoPlayer::importSong(const char* path, bool keepFileLengths, int melodyCode, bool skip) {
     std::vector<uint8_t> data;
-    if (path && !readSongFile(path, data)) return false;
+    if (path && AppContext::readSongFile(path, data) == 0) return false;
     previewLength = context->previewLength;
     bool drumMode = context->getInstrument() == kDrumKit;
     // Without a path nothing parses and the song is left empty.
@@ -332,7 +326,8 @@ void PianoPlayer::announceMelodyNote(MidiEventSet& set, const MidiEventList& com
     int word = lyricIndex++;
     if (!delegate) return;
     MidiEvent& on = *set.on;
-    on.lyricWord = showLyrics && lyricsLoaded ? lyrics->getLyricsWord(word) : nullptr;
+    // A song without lyrics hands out "" while lyrics are shown.
+    on.lyricWord = showLyrics ? lyrics->getLyricsWord(word) : nullptr;
     // The chord at a melody note's time is every note starting within one chord span of it.
     if (on.role == NoteRoleMelody) {
         on.drumWeight = 0;

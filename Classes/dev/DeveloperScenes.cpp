@@ -28,6 +28,7 @@ const DeveloperScene kScenes[] = {
     {"lanes", LaneShowcase::createScene},
     {"notes", NoteShowcase::createScene},
     {"play", createPlaySongScene},
+    {"notes", NoteShowcase::createScene},
     {"staff", StaveShowcase::createScene},
     {"flute", FluteShowcase::createScene},
     {"sequencer", SequencerShowcase::createScene},

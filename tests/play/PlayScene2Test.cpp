@@ -15,6 +15,7 @@
 #include "play/PlayModeMenu.h"
 #include "play/PlayScene2.h"
 #include "play/PlayTestFixture.h"
+#include "screens/SongOnlineSceneEx2.h"
 #include "stage/UserDefault.h"
 
 namespace {
@@ -235,13 +236,12 @@ TEST_F(PlayScene2Test, ASongThatCannotBeOpenedSaysSoAndGoesBack) {
     MyMessageBox* box = shownBox(game);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getMessageLabel()->getString(), "Unable to open this song");
-    bool browserOpened = false;
-    SceneManager::setLaunchSceneFactory([&] {
-        browserOpened = true;
-        return stage::Scene::create();
-    });
     tapButton(box->getFirstButton());
-    EXPECT_TRUE(browserOpened);
+    frames(40);  // the browser's transition ends
+    stage::Scene* running = stage::Director::shared()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    ASSERT_FALSE(running->getChildren().empty());
+    EXPECT_NE(dynamic_cast<SongOnlineSceneEx2*>(running->getChildren()[0]), nullptr);
 }
 
 TEST_F(PlayScene2Test, WithoutASongTheRunIsEmptyNotBroken) {
