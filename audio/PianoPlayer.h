@@ -150,6 +150,8 @@ public:
     int getHoldTime() const { return holdTime; }
     // The clock as it would run without holding.
     int getFreeClock() const { return freeClock; }
+    // True while the clock stands still.
+    bool isPaused() const { return paused; }
     // True while a chord is prepared and not yet played.
     bool isChordPrepared() const { return preparedChord != nullptr; }
     // Start of the chord played last.

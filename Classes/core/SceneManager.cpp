@@ -1,6 +1,8 @@
 // The one place through which full-screen scenes are switched.
 #include "SceneManager.h"
 
+#include "play/PlayScene2.h"
+#include "play/WorldStandInLayer.h"
 #include "stage/Director.h"
 #include "stage/Layer.h"
 #include "stage/LayerColor.h"
@@ -82,8 +84,11 @@ void SceneManager::startSongOnline(TransitionCode code, int unused, bool unusedF
 }
 
 void SceneManager::startPianoGameMode(TransitionCode code, bool multiplayer) {
-    (void)multiplayer;
-    showScene(launchScene(), code);
+    showScene(PlayScene2::scene(multiplayer), code);
+}
+
+void SceneManager::startPianoWorld(TransitionCode code) {
+    showScene(WorldStandInLayer::scene(), code);
 }
 
 stage::Scene* SceneManager::wrapLayer(stage::Layer* layer) {

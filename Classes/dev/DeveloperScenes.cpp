@@ -3,6 +3,8 @@
 
 #include "EffectsShowcase.h"
 #include "KeyboardShowcase.h"
+#include "LaneShowcase.h"
+#include "PlaySongEntry.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ const DeveloperScene kScenes[] = {
     {"", nullptr},
     {"effects", EffectsShowcase::createScene},
     {"keyboards", &KeyboardShowcase::scene},
+    {"lanes", LaneShowcase::createScene},
+    {"play", createPlaySongScene},
 };
 
 std::string nameOf(const std::string& spec) {

@@ -11,6 +11,7 @@
 
 #include "EngineInput.h"
 #include "HostScript.h"
+#include "NodeTreeDump.h"
 #include "SdlInput.h"
 #include "stage/Director.h"
 #include "stage/EglGLView.h"
@@ -60,6 +61,7 @@ bool runFrame(unsigned frame, HostScript& script, InputSink& input, stage::GLVie
     step();
     bool ok = true;
     for (const std::string& file : script.takeScreenshots(frame)) ok = saveScreenshot(view, file) && ok;
+    for (const std::string& file : script.takeDumps(frame)) ok = dumpNodeTree(file) && ok;
     return ok;
 }
 

@@ -137,6 +137,14 @@ bool screenshot(Args& args, Builder& out) {
     return true;
 }
 
+// dump FILE: the scene's node tree after this frame is drawn.
+bool dump(Args& args, Builder& out) {
+    std::string file;
+    if (!(args.word(file) && args.done())) return false;
+    out.add(out.frame, ScriptEvent::Kind::Dump).file = file;
+    return true;
+}
+
 // wait N: later commands without "at" come N frames later.
 bool wait(Args& args, Builder& out) {
     unsigned count = 0;
@@ -155,6 +163,7 @@ const std::pair<const char*, Command> kCommands[] = {
     {"drag", drag},
     {"key", key},
     {"screenshot", screenshot},
+    {"dump", dump},
     {"wait", wait},
 };
 
@@ -232,19 +241,29 @@ void HostScript::deliverInput(unsigned frame, InputSink& sink) {
     }
 }
 
-std::vector<std::string> HostScript::takeScreenshots(unsigned frame) {
+std::vector<std::string> HostScript::takeOutputs(ScriptEvent::Kind kind, size_t& next, unsigned frame) {
     std::vector<std::string> files;
-    for (; nextShot_ < events_.size() && events_[nextShot_].frame <= frame; ++nextShot_)
-        if (events_[nextShot_].kind == ScriptEvent::Kind::Screenshot)
-            files.push_back(events_[nextShot_].file);
+    for (; next < events_.size() && events_[next].frame <= frame; ++next)
+        if (events_[next].kind == kind) files.push_back(events_[next].file);
     return files;
+}
+
+std::vector<std::string> HostScript::takeScreenshots(unsigned frame) {
+    return takeOutputs(ScriptEvent::Kind::Screenshot, nextShot_, frame);
+}
+
+std::vector<std::string> HostScript::takeDumps(unsigned frame) {
+    return takeOutputs(ScriptEvent::Kind::Dump, nextDump_, frame);
 }
 
 size_t HostScript::pendingEvents() const {
     size_t pending = 0;
-    for (size_t i = std::min(nextInput_, nextShot_); i < events_.size(); ++i) {
-        bool isShot = events_[i].kind == ScriptEvent::Kind::Screenshot;
-        pending += (isShot ? i >= nextShot_ : i >= nextInput_) ? 1 : 0;
+    for (size_t i = std::min({nextInput_, nextShot_, nextDump_}); i < events_.size(); ++i) {
+        ScriptEvent::Kind kind = events_[i].kind;
+        size_t next = kind == ScriptEvent::Kind::Screenshot ? nextShot_
+                      : kind == ScriptEvent::Kind::Dump     ? nextDump_
+                                                            : nextInput_;
+        pending += i >= next ? 1 : 0;
     }
     return pending;
 }
