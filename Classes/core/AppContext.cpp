@@ -506,9 +506,18 @@ const char* AppContext::getLanguageExt() const {
     return LANGUAGE_EXTENTION[language == 0 ? 0 : 1];
 }
 
+namespace {
+double (*processClockForTesting)() = nullptr;  // replaces the steady clock while set
+}  // namespace
+
 double AppContext::getCurrentTimeFloat() {
+    if (processClockForTesting) return processClockForTesting();
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void AppContext::setProcessClockForTesting(double (*clock)()) {
+    processClockForTesting = clock;
 }
 
 double AppContext::getCurrentTimeFloatEx() {

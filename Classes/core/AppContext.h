@@ -178,8 +178,11 @@ public:
     // The platform's number in server requests: 1 Android, 2 iPad, 3 iPhone, 0 any other.
     static int getPlatformCode();
     const char* getLanguageExt() const;
-    // Monotonic clock in seconds, for touch and effect timing.
+    // Monotonic clock in seconds, for touch and effect timing (the test clock while one is set).
     static double getCurrentTimeFloat();
+    // Makes getCurrentTimeFloat answer `clock()` instead of the steady clock (null restores it): headless
+    // frames outrun real time, so tests drive effect lifetimes from their own clock.
+    static void setProcessClockForTesting(double (*clock)());
     // The platform's clock in seconds.
     static double getCurrentTimeFloatEx();
     // Writes a line to the log under `tag`.

@@ -5,6 +5,7 @@
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
 #include "PlaySongEntry.h"
+#include "NoteShowcase.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ const DeveloperScene kScenes[] = {
     {"keyboards", &KeyboardShowcase::scene},
     {"lanes", LaneShowcase::createScene},
     {"play", createPlaySongScene},
+    {"notes", NoteShowcase::createScene},
 };
 
 std::string nameOf(const std::string& spec) {
