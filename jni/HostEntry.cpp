@@ -57,10 +57,6 @@ void melvarinSurfaceCreated(int width, int height) {
         reloadGL();
 }
 
-void melvarinSetLaunchScene(std::function<stage::Scene*()> factory) {
-    SceneManager::setLaunchSceneFactory(std::move(factory));
-}
-
 void melvarinOpenMidi(const std::string& path) {
     AppContext::sharedContext()->openMidiFile(path.c_str());
 }

@@ -202,6 +202,10 @@ public:
     static int readPackedDataFromAsset(const std::string& name, std::vector<uint8_t>& payload);
     // Reads a plain file through the engine's asset search; answers its length.
     static int readDataFromAsset(const std::string& name, std::vector<uint8_t>& data);
+    // Reads a song file: its packed ".sht" twin, its plain ".mid" twin, then the path as given; a file
+    // is plain when it opens with "MThd", else packed, and a ".mid" file that does not unpack is taken
+    // as it is. Answers the song's length, 0 when none reads.
+    static int readSongFile(const std::string& path, std::vector<uint8_t>& data);
     // Reads a plain file at a full path; answers its length (data untouched on failure).
     static int readDataFromPath(const std::string& path, std::vector<uint8_t>& data);
     // Replaces the file at `path` whole: a temporary file beside it, flushed, renamed over it.

@@ -36,6 +36,12 @@ public:
         value = words_[next_++];
         return true;
     }
+    // The next word, if any is left.
+    bool rest(std::string& value) {
+        if (next_ >= words_.size()) return false;
+        value = words_[next_++];
+        return true;
+    }
     // True when every word was used.
     bool done() { return next_ == words_.size() || expected("the end of the line"); }
     // Records a failure (the first one wins); answers false.
@@ -129,6 +135,17 @@ bool key(Args& args, Builder& out) {
     return true;
 }
 
+// text STRING: typed into the focused edit box; the rest of the line, one pair of quotes taken off.
+bool text(Args& args, Builder& out) {
+    std::string typed, word;
+    while (args.rest(word)) typed += (typed.empty() ? "" : " ") + word;
+    if (typed.size() >= 2 && typed.front() == '"' && typed.back() == '"')
+        typed = typed.substr(1, typed.size() - 2);
+    if (typed.empty()) return args.fail("expected the text to type");
+    out.add(out.frame, ScriptEvent::Kind::Text).file = typed;
+    return true;
+}
+
 // screenshot FILE: after this frame is drawn.
 bool screenshot(Args& args, Builder& out) {
     std::string file;
@@ -162,6 +179,7 @@ const std::pair<const char*, Command> kCommands[] = {
     {"cancel", [](Args& args, Builder& out) { return touchPhase(TouchPhase::Cancelled, args, out); }},
     {"drag", drag},
     {"key", key},
+    {"text", text},
     {"screenshot", screenshot},
     {"dump", dump},
     {"wait", wait},
@@ -238,6 +256,7 @@ void HostScript::deliverInput(unsigned frame, InputSink& sink) {
         const ScriptEvent& event = events_[nextInput_];
         if (event.kind == ScriptEvent::Kind::Touch) sink.touch(event.phase, event.id, event.x, event.y);
         if (event.kind == ScriptEvent::Kind::Key) sink.key(event.key);
+        if (event.kind == ScriptEvent::Kind::Text) sink.text(event.file.c_str());
     }
 }
 

@@ -10,14 +10,14 @@ namespace host {
 
 // One thing a script does at a frame; taps and drags are expanded into touches.
 struct ScriptEvent {
-    enum class Kind { Touch, Key, Screenshot, Dump };
+    enum class Kind { Touch, Key, Text, Screenshot, Dump };
     unsigned frame = 0;  // frame it belongs to (counted from 0)
     Kind kind = Kind::Touch;
     TouchPhase phase = TouchPhase::Began;  // Touch: which phase
     int id = 0;                            // Touch: touch id
     float x = 0, y = 0;                    // Touch: window pixels, origin top-left
     HostKey key = HostKey::Back;           // Key: which key
-    std::string file;                      // Screenshot: PNG path; Dump: text file
+    std::string file;                      // Screenshot: PNG path; Dump: text file; Text: the text typed
     int line = 0;                          // script line it came from
 };
 

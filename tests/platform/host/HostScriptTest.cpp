@@ -28,6 +28,7 @@ public:
     void key(HostKey key) override {
         log.push_back(std::to_string(frame) + (key == HostKey::Back ? " back" : " menu"));
     }
+    void text(const char* utf8) override { log.push_back(std::to_string(frame) + " text [" + utf8 + "]"); }
     unsigned frame = 0;            // frame being played
     std::vector<std::string> log;  // everything delivered
 };
@@ -69,6 +70,8 @@ TEST(HostScriptTest, CommandsBecomeTouchesKeysAndScreenshots) {
         // Lines without "at" follow the last "at", moved on by "wait"; lines may come out of order.
         {"# warm up\n\nat 10 key back   # trailing comment\nwait 5\ntap 1 2\nat 2 key menu",
          {"2 menu", "10 back", "15 began 0 (1,2)", "16 ended 0 (1,2)"}},
+        // Text is the rest of the line, one pair of quotes taken off.
+        {"at 4 text \"My  tune\"\nat 5 text 李小龙 x", {"4 text [My tune]", "5 text [李小龙 x]"}},
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(parseAndPlay(c.script), c.expected) << c.script;
@@ -90,6 +93,7 @@ TEST(HostScriptTest, BadLinesAreNamedByNumber) {
         {"\n\nkey home", "line 3: key: unknown key \"home\" (back or menu)"},
         {"screenshot", "line 1: screenshot: expected an argument at the end of the line"},
         {"wait -2", "line 1: wait: expected a frame count, found \"-2\""},
+        {"text", "line 1: text: expected the text to type"},
         {"at 99999999 tap 1 1", "line 1: expected \"at FRAME command ...\""},
         // Touches are checked in the order they play, whatever the order of the lines.
         {"at 1 down 3 1 1\nat 2 up 3 1 1\nat 3 move 3 1 1", "line 3: touch 3 is not down"},
