@@ -15,6 +15,8 @@
 #include "play/PlayModeMenu.h"
 #include "play/PlayScene2.h"
 #include "play/PlayTestFixture.h"
+#include "screens/ScreenTestSupport.h"
+#include "screens/SongOnlineSceneEx2.h"
 #include "stage/UserDefault.h"
 
 namespace {
@@ -235,13 +237,10 @@ TEST_F(PlayScene2Test, ASongThatCannotBeOpenedSaysSoAndGoesBack) {
     MyMessageBox* box = shownBox(game);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getMessageLabel()->getString(), "Unable to open this song");
-    bool browserOpened = false;
-    SceneManager::setLaunchSceneFactory([&] {
-        browserOpened = true;
-        return stage::Scene::create();
-    });
     tapButton(box->getFirstButton());
-    EXPECT_TRUE(browserOpened);
+    frames(40);
+    stage::Scene* running = stage::Director::shared()->getRunningScene();
+    EXPECT_NE(findNode<SongOnlineSceneEx2>(running), nullptr);
 }
 
 TEST_F(PlayScene2Test, WithoutASongTheRunIsEmptyNotBroken) {
