@@ -4,9 +4,9 @@
 #include "EffectsShowcase.h"
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
+#include "NoteShowcase.h"
 #include "PlaySongEntry.h"
 #include "SoloEntry.h"
-#include "NoteShowcase.h"
 
 namespace {
 

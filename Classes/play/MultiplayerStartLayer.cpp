@@ -74,8 +74,8 @@ void MultiplayerStartLayer::addFrame() {
     clientRect = stage::Rect(w / 2, h / 2 - strip / 2, frameWidth, frameHeight - strip);
     MyButton* title = MyButton::create();
     stage::Rect size(0, 0, frameWidth, static_cast<float>(ui->titleBarHeight));
-    title->setButton(AppContext::LOCALIZE_STRING("MultiPlayer", "MultiPlayer"), ui->titleFontSize, size, nullptr,
-                     nullptr, ui->titleColour, false, false);
+    title->setButton(AppContext::LOCALIZE_STRING("MultiPlayer", "MultiPlayer"), ui->titleFontSize, size,
+                     nullptr, nullptr, ui->titleColour, false, false);
     title->setPosition(w / 2, static_cast<float>(static_cast<int>(titleRect.origin.y)));
     addChild(title, 1);
 }

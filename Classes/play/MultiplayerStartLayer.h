@@ -42,15 +42,16 @@ private:
     // The frame, its title strip and client area.
     void addFrame();
     // A lobby button of `text` (null: none) and font size at `at`, z 1.
-    MyButton* addButton(const char* text, int fontSize, const char* picture, const stage::Vec2& at, int command);
+    MyButton* addButton(const char* text, int fontSize, const char* picture, const stage::Vec2& at,
+                        int command);
 
-    std::array<MyButton*, 2> names = {};  // children, player 0 and 1
-    std::array<MySpriteEx*, 2> icons = {};  // children
-    MyButton* inviteButton = nullptr;     // child: shown while no match runs
-    MyButton* playButton = nullptr;       // child
-    stage::Rect titleRect;                // title strip, origin its centre
-    stage::Rect clientRect;               // the rest of the frame, origin its centre
-    AppUIDefinition* ui = nullptr;        // shared screen metrics
-    int type = 0;                         // the argument of create
+    std::array<MyButton*, 2> names = {};      // children, player 0 and 1
+    std::array<MySpriteEx*, 2> icons = {};    // children
+    MyButton* inviteButton = nullptr;         // child: shown while no match runs
+    MyButton* playButton = nullptr;           // child
+    stage::Rect titleRect;                    // title strip, origin its centre
+    stage::Rect clientRect;                   // the rest of the frame, origin its centre
+    AppUIDefinition* ui = nullptr;            // shared screen metrics
+    int type = 0;                             // the argument of create
     float buttonWidth = 0, buttonHeight = 0;  // name, Invite and PLAY buttons
 };

@@ -41,7 +41,8 @@ bool isDrumKit() {
 
 // The base note of a computer key, or -1 for a key that plays nothing.
 int baseNoteOfKey(int code) {
-    static const char* const rows[] = {"1Aa", "Ww", "2Ss", "Ee", "3Dd", "4Ff", "Tt", "5Gg", "Yy", "6Hh", "Uu", "7Jj"};
+    static const char* const rows[] = {"1Aa", "Ww",  "2Ss", "Ee",  "3Dd", "4Ff",
+                                       "Tt",  "5Gg", "Yy",  "6Hh", "Uu",  "7Jj"};
     for (int i = 0; i < 12; ++i)
         for (const char* key = rows[i]; *key; ++key)
             if (*key == code) return 72 + i;
@@ -125,9 +126,11 @@ void PlaySceneSolo2::makeLayout() {
     const stage::Rect& back = ui->backKeyRect;
     float b = back.size.width, y = winHeight - back.origin.y;
     homeButton = addButton(ui->backPicture.c_str(), stage::Vec2(back.origin.x, y), 5);
-    float x1 = static_cast<float>(static_cast<int>(static_cast<int>(winWidth - back.origin.x + 1.5f * b) - 1.5f * b));
+    float x1 = static_cast<float>(
+        static_cast<int>(static_cast<int>(winWidth - back.origin.x + 1.5f * b) - 1.5f * b));
     recordingsButton = addButton("playlist.png", stage::Vec2(x1, y), 90);
-    recordButton = addButton("solo_record.png", stage::Vec2(static_cast<float>(static_cast<int>(x1 - 1.5f * b)), y), 48);
+    recordButton =
+        addButton("solo_record.png", stage::Vec2(static_cast<float>(static_cast<int>(x1 - 1.5f * b)), y), 48);
 
     buildKeyboard();
     showKeyboard(true);
@@ -136,7 +139,8 @@ void PlaySceneSolo2::makeLayout() {
         duelPanel = PlayerPanel::create(1);
         if (duelPanel) {
             float s = ui->uiScale;
-            duelPanel->setPosition(0, winHeight - (back.size.height + 30 * s + duelPanel->getContentSize().height));
+            duelPanel->setPosition(
+                0, winHeight - (back.size.height + 30 * s + duelPanel->getContentSize().height));
             duelPanel->setPlayer(0, "ME", context->getInstrument());
             duelPanel->setPlayer(1, "GRUMBLO", 0);
             addChild(duelPanel, kButtonZ);
@@ -188,7 +192,8 @@ stage::Rect PlaySceneSolo2::keyboardRectFor(int instrument, float w, float h, fl
                                    (guitar ? 0.75f : 0.7f) * h);
             }
             float shorter = h - k;
-            return stage::Rect(w / 2, shorter / 2, static_cast<float>(static_cast<int>((guitar ? 0.8f : 0.7f) * w)),
+            return stage::Rect(w / 2, shorter / 2,
+                               static_cast<float>(static_cast<int>((guitar ? 0.8f : 0.7f) * w)),
                                0.75f * shorter);
         }
         case 46:
@@ -295,7 +300,8 @@ void PlaySceneSolo2::selectInstrument(int id) {
     }
     int current = context->getInstrument();
     // The song is parsed in drum mode only for the drum kit, so switching to or from it parses anew.
-    bool reload = id != current && (id == kDrumKit || current == kDrumKit) && player->playMode == PlayModePlayback;
+    bool reload =
+        id != current && (id == kDrumKit || current == kDrumKit) && player->playMode == PlayModePlayback;
     context->setInstrument(id);
     player->adjustBaseNoteByInstrument();
     if (reload) {

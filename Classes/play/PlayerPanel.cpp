@@ -82,7 +82,8 @@ void PlayerPanel::setPlayer(int index, const char* name, int instrument) {
 
 void PlayerPanel::playNoteStart(int index, int instrument) {
     (void)instrument;
-    if (isRow(index) && meters[static_cast<size_t>(index)]) meters[static_cast<size_t>(index)]->fireNote(60, 0, 200, true);
+    if (isRow(index) && meters[static_cast<size_t>(index)])
+        meters[static_cast<size_t>(index)]->fireNote(60, 0, 200, true);
 }
 
 void PlayerPanel::setPlayerScore(int index, int score) {

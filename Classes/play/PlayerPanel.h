@@ -45,11 +45,11 @@ private:
     // Whether index names a row.
     static bool isRow(int index) { return index == 0 || index == 1; }
 
-    std::array<stage::LabelTTF*, 2> names = {};     // children, player 0 and 1
-    std::array<MySpriteEx*, 2> icons = {};          // children
-    std::array<stage::LabelTTF*, 2> scores = {};    // children for type 2
-    std::array<SpeakerSprite*, 2> meters = {};      // children for other types
-    AppUIDefinition* ui = nullptr;                  // shared screen metrics
-    int type = 0;                                   // the argument of create
-    stage::Size panelSize;                          // the framed box
+    std::array<stage::LabelTTF*, 2> names = {};   // children, player 0 and 1
+    std::array<MySpriteEx*, 2> icons = {};        // children
+    std::array<stage::LabelTTF*, 2> scores = {};  // children for type 2
+    std::array<SpeakerSprite*, 2> meters = {};    // children for other types
+    AppUIDefinition* ui = nullptr;                // shared screen metrics
+    int type = 0;                                 // the argument of create
+    stage::Size panelSize;                        // the framed box
 };

@@ -40,9 +40,8 @@ bool RecordSoloLayer::init() {
     centreX = static_cast<int>(bw / 2);
     centreY = static_cast<int>(bh / 2);
     float clockScale = clockFontHeight / kBitmapFontSize;
-    // The line width counts before the scale: as wide as the button on screen.
-    clockLabel = stage::LabelBMFont::create("00:00", "font_bold_title.fnt", bw / clockScale,
-                                            stage::TextAlignment::Center);
+    // One unbroken line centred under the button: the font's digits are wider than a line of bw.
+    clockLabel = stage::LabelBMFont::create("00:00", "font_bold_title.fnt", 0, stage::TextAlignment::Center);
     if (clockLabel) {
         clockLabel->setScale(clockScale);
         clockLabel->setColor(kClockColour);

@@ -48,11 +48,11 @@ private:
     template <class T, class... Args>
     friend T* stage::createAutoreleased(Args&&... args);
 
-    AppUIDefinition* ui = nullptr;              // shared screen metrics
-    std::array<MyButton*, 4> buttons = {};      // control buttons, children
-    stage::LabelBMFont* clockLabel = nullptr;   // "mm:ss", child
-    stage::Rect buttonRect;                     // the back button's rectangle
-    int clockFontHeight = 0;                    // int(20 s)
-    int recordingMode = kRecording;             // a RecordingMode
-    int centreX = 0, centreY = 0;               // the button's centre within the panel
+    AppUIDefinition* ui = nullptr;             // shared screen metrics
+    std::array<MyButton*, 4> buttons = {};     // control buttons, children
+    stage::LabelBMFont* clockLabel = nullptr;  // "mm:ss", child
+    stage::Rect buttonRect;                    // the back button's rectangle
+    int clockFontHeight = 0;                   // int(20 s)
+    int recordingMode = kRecording;            // a RecordingMode
+    int centreX = 0, centreY = 0;              // the button's centre within the panel
 };

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "../TakeReader.h"
 #include "AppContext.h"
-#include "MidiEventList.h"
-#include "MidiParserEx.h"
 #include "SongItem.h"
 #include "SongList.h"
 #include "stage/FileUtils.h"
@@ -32,15 +31,6 @@ bool dumpShows(const std::string& path, const std::string& text) {
     std::stringstream all;
     all << in.rdbuf();
     return all.str().find(text) != std::string::npos;
-}
-
-// Melody chords of a packed take; -1 when it cannot be read.
-int takeNotes(const std::string& path) {
-    std::vector<uint8_t> file;
-    if (!AppContext::readPackedDataFromFile(path, file)) return -1;
-    MidiParserEx parser;
-    if (!parser.parseMidiBuffer(file, 0, false, false)) return -1;
-    return parser.getEventMan().getMelodyList()->length();
 }
 
 // Three takes: distinct files of three notes each, listed newest first with their titles.
