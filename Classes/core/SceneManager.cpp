@@ -3,6 +3,7 @@
 
 #include "play/PlayScene2.h"
 #include "play/PlaySceneSolo2.h"
+#include "play/TutorialScene.h"
 #include "play/WorldStandInLayer.h"
 #include "screens/SongOnlineSceneEx2.h"
 #include "screens/StandInScreen.h"
@@ -78,7 +79,7 @@ void SceneManager::startPianoSoloMode(TransitionCode code) {
 }
 
 void SceneManager::startPlayTutorial(TransitionCode code) {
-    showScene(StandInScreen::scene("Tutorial"), code);
+    showScene(TutorialScene::scene(), code);
 }
 
 void SceneManager::startSettings(TransitionCode code) {

@@ -24,8 +24,9 @@ public:
     static void startSongOnline(TransitionCode code, int unused, bool unusedFlag);
     // Free play (the current song played back, if any).
     static void startPianoSoloMode(TransitionCode code);
-    // Screens still to come: a window with their name and a way back to the start menu.
+    // The sound test on its own.
     static void startPlayTutorial(TransitionCode code);
+    // Screens still to come: a window with their name and a way back to the start menu.
     static void startSettings(TransitionCode code);
     static void startRecordSongList(TransitionCode code);
     // The game scene (its play-mode menu first; the duel layout with `multiplayer`).

@@ -27,6 +27,7 @@ const DeveloperScene kScenes[] = {
     {"play", createPlaySongScene},
     {"notes", NoteShowcase::createScene},
     {"solo", createSoloScene},
+    {"tutorial", createTutorialScene},
 };
 
 std::string nameOf(const std::string& spec) {

@@ -1,4 +1,5 @@
-# The free-play host check: three recorded takes in the real program, then their files and list.
+# The free-play and sound-test host check: three recorded takes and the sound test answered in the
+# real program, then the files, list and node dumps they left.
 add_executable(solo_check ${CMAKE_CURRENT_SOURCE_DIR}/tool/SoloCheck.cpp)
 target_link_libraries(solo_check PRIVATE melvarin_core)
 add_test(NAME solo_host_check

@@ -61,12 +61,35 @@ int checkTakes(const std::string& dir, const std::string& out) {
     return 0;
 }
 
+// Whether the dump shows the button label `text` (shown or hidden as `shown`).
+bool dumpShowsButton(const std::string& path, const std::string& text, bool shown) {
+    return dumpShows(path, std::string(shown ? " 1 " : " 0 ") + "\"" + text + "\"");
+}
+
+// The sound test's texts after No, Retry and Yes, and Done leading to the start menu.
+int checkTutorial(const std::string& out) {
+    const std::string no = out + "/tutorial_no.txt", retry = out + "/tutorial_retry.txt",
+                      yes = out + "/tutorial_yes.txt";
+    check(dumpShows(no, "mute switch") && dumpShowsButton(no, "Retry", true) &&
+              dumpShowsButton(no, ">> Yes", false),
+          "No does not show the hint and Retry alone");
+    check(dumpShowsButton(retry, ">> Yes", true) && dumpShowsButton(retry, ">> No", true) &&
+              dumpShows(retry, "can you hear the music?"),
+          "Retry does not ask again with both answers");
+    check(dumpShowsButton(yes, ">> Yes", false) && dumpShowsButton(yes, ">> No", false) &&
+              dumpShowsButton(yes, "Done >>", true),
+          "Yes does not leave only Done");
+    check(dumpShows(out + "/tutorial_done.txt", "StartScene2"), "Done does not open the start menu");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     int status = 2;
     if (args.size() == 3 && args[0] == "takes") status = checkTakes(args[1], args[2]);
-    if (status == 2) std::cerr << "usage: solo_check takes WRITABLE OUTDIR\n";
+    if (args.size() == 2 && args[0] == "tutorial") status = checkTutorial(args[1]);
+    if (status == 2) std::cerr << "usage: solo_check takes WRITABLE OUTDIR | tutorial OUTDIR\n";
     return failures > 0 ? 1 : status;
 }
