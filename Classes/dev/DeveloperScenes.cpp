@@ -28,6 +28,8 @@ const DeveloperScene kScenes[] = {
     {"notes", NoteShowcase::createScene},
     {"solo", createSoloScene},
     {"tutorial", createTutorialScene},
+    {"competition", createCompetitionScene},
+    {"duel", createDuelScene},
 };
 
 std::string nameOf(const std::string& spec) {
