@@ -2,11 +2,14 @@
 #include "DeveloperScenes.h"
 
 #include "EffectsShowcase.h"
+#include "FluteShowcase.h"
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
 #include "NoteShowcase.h"
 #include "PlaySongEntry.h"
+#include "SequencerShowcase.h"
 #include "SoloEntry.h"
+#include "StaveShowcase.h"
 
 namespace {
 
@@ -30,6 +33,9 @@ const DeveloperScene kScenes[] = {
     {"tutorial", createTutorialScene},
     {"competition", createCompetitionScene},
     {"duel", createDuelScene},
+    {"staff", StaveShowcase::createScene},
+    {"flute", FluteShowcase::createScene},
+    {"sequencer", SequencerShowcase::createScene},
 };
 
 std::string nameOf(const std::string& spec) {

@@ -50,9 +50,9 @@ stage::Scene* LaneShowcase::createScene(const std::string& args, std::string& er
             "keyboard)";
         return nullptr;
     }
-    if (!numberOf(parts, 1, PlayModeNonStop, mode) || !numberOf(parts, 2, 0, style) || style < 0 ||
-        style > 1) {
-        error = "lanes: the play mode and the style must be numbers (style 0 or 1)";
+    if (!numberOf(parts, 1, PlayModeNonStop, mode) || !numberOf(parts, 2, 0, style) || mode < PlayModeWait ||
+        mode > PlayModeRecording || style < 0 || style > 1) {
+        error = "lanes: the play mode must be 1 to 9 and the style 0 or 1";
         return nullptr;
     }
     auto* layer = new LaneShowcase();
@@ -142,15 +142,19 @@ void LaneShowcase::onExit() {
     stage::Layer::onExit();
 }
 
+// Touches go to the lanes, which judge them.
 void LaneShowcase::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
     manager->touchBegan(touches);
 }
+// Moving fingers drag held blocks.
 void LaneShowcase::onTouchesMoved(const std::vector<stage::Touch*>& touches) {
     manager->touchesMoved(touches);
 }
+// A lifted finger releases held blocks.
 void LaneShowcase::onTouchesEnded(const std::vector<stage::Touch*>& touches) {
     manager->touchEnd(touches);
 }
+// A cancelled touch releases like a lifted one.
 void LaneShowcase::onTouchesCancelled(const std::vector<stage::Touch*>& touches) {
     manager->touchEnd(touches);
 }
@@ -190,6 +194,7 @@ void LaneShowcase::pianoKeyDown(int note) {
     manager->handlePianoKeyDown(note);
 }
 
+// A key let go releases its blocks or stops its note.
 void LaneShowcase::pianoKeyUp(int note) {
     manager->handlePianoKeyUp(note);
 }

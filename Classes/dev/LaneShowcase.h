@@ -25,6 +25,7 @@ public:
     // (0 lanes, 1 keyboard); null with a message when the arguments or the song are bad.
     static stage::Scene* createScene(const std::string& args, std::string& error);
 
+    using stage::Layer::init;
     // Builds the lanes (and keyboard), loads the song and starts it; false with a message.
     bool init(const std::string& path, int mode, int style, std::string& error);
     // The lanes take the song clock, then step.

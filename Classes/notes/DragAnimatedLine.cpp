@@ -31,6 +31,7 @@ float unsignedAngle(stage::Vec2 v) {
     return length > 0 ? std::acos(std::clamp(v.x / length, -1.0f, 1.0f)) * kDegrees : 0;
 }
 
+// The shared screen metrics (the UI scale of star bursts and the follow threshold).
 AppUIDefinition* uiDef() {
     return AppContext::sharedContext()->sharedAppUIDef();
 }
@@ -69,7 +70,7 @@ void DragAnimatedLine::addDot(float fraction, float degrees) {
     if (!dot) return;
     dot->setSize(int(dotLength), int(thickness));
     dot->setOpacity(100);
-    dot->setColor(stage::Color3B(255, 255, 255));
+    dot->setColor(stage::Color3B{255, 255, 255});
     dot->setRotation(degrees);
     dot->setPosition(getPositionBySegment(fraction));
     if (batch)
@@ -85,7 +86,8 @@ void DragAnimatedLine::setShapeLine(const stage::Vec2& from, const stage::Vec2& 
     start = from;
     end = to;
     const int n = int(from.distance(to) / (2 * dotLength));
-    const float turn = signedAngle(stage::Vec2(-100, 0), to - from) + 180;
+    // Nodes turn clockwise: the dots then cross the line at any slope, as they cross an arc.
+    const float turn = 180 - signedAngle(stage::Vec2(-100, 0), to - from);
     for (int i = 0; i < n; ++i) addDot(float(i) / float(n), turn);
 }
 

@@ -46,6 +46,7 @@ public:
     const stage::RefArray<MySpriteEx>& getDots() const { return dots; }
     // Dots passed so far.
     int getReachedDots() const { return reachedDots; }
+    // Line or Arc.
     int getShape() const { return shape; }
 
 private:
@@ -57,7 +58,9 @@ private:
     void clearDots(int newShape, float newThickness);
     // Adds a dot at the fraction's point turned by degrees.
     void addDot(float fraction, float degrees);
+    // A finger on a line: projected and clamped; the dots before it are passed.
     stage::Vec2 movingPositionForLine(const stage::Vec2& point);
+    // A finger on an arc's ring: the dots up to its angle are passed; off the ring (0, 0).
     stage::Vec2 movingPositionForArc(const stage::Vec2& point);
     // The finger projected onto the line (the end itself within 4 points of it).
     stage::Vec2 calcProjectPoint(const stage::Vec2& point) const;

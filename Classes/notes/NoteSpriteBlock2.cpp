@@ -21,6 +21,7 @@ const char* const kAutoEndKey = "autoTapEnd";    // the 0.2 s finger of a block 
 constexpr float kAutoStepSeconds = 0.03f;        // interval of the auto step
 constexpr float kAutoTapSeconds = 0.2f;          // a finger without a path stays this long
 
+// The shared song player that sounds the block's notes.
 PianoPlayer* player() {
     return AppContext::sharedContext()->sharePianoPlayer();
 }
@@ -90,7 +91,7 @@ void NoteSpriteBlock2::resetSprite() {
     if (dragPath) dragPath->resetSprite();
     dragPath = nullptr;
     mainSprite->stopAllActions();
-    mainSprite->setColor(stage::Color3B(255, 255, 255));
+    mainSprite->setColor(stage::Color3B{255, 255, 255});
     mainSprite->setRotation(0);
     mainSprite->setOpacity(255);
     mainSprite->setSize(displayHeight, displayHeight);
@@ -129,7 +130,7 @@ void NoteSpriteBlock2::setPictureOfNote() {
     else
         picture = longNote ? "flute_circle_yellow_64.png" : "flute_circle_64.png";
     if (!picture.empty()) mainSprite->changePicture(picture);
-    mainSprite->setColor(stage::Color3B(255, 255, 255));
+    mainSprite->setColor(stage::Color3B{255, 255, 255});
     mainSprite->setSize(displayHeight, displayHeight);
     if (isStarInstrument(instrument))
         mainSprite->runAction(stage::RepeatForever::create(stage::RotateBy::create(8, 360)));
@@ -296,7 +297,7 @@ void NoteSpriteBlock2::startHitEffect() {
     } else {
         mainSprite->changePicture(uiDef->notePictures[3]);
         mainSprite->setScale(uiDef->noteSpriteScaleLarge);
-        mainSprite->setColor(stage::Color3B(188, 188, 188));
+        mainSprite->setColor(stage::Color3B{188, 188, 188});
         mainSprite->runAction(fadeAway(mainSprite.get(), 0.2f, 0.01f, sink));
     }
     if (fluteGlow) {

@@ -101,7 +101,7 @@ void NoteSpriteManager2::showVerticalLine(bool show) {
         line->setSize(int(3 * uiDef->uiScale), int(noteArea.size.height));
         line->setPosition(left + i * noteArea.size.width / float(laneCount), noteArea.origin.y);
         line->setOpacity(75);
-        line->setColor(stage::Color3B(128, 128, 128));
+        line->setColor(stage::Color3B{128, 128, 128});
         addChild(line);
         laneLines[size_t(i)] = line;
     }

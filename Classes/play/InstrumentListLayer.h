@@ -42,9 +42,12 @@ public:
     MyTableView* getTableView() const { return table; }
     MyButton* getOkButton() const { return okButton; }
 
+    // 15 square cells of the strip's height.
     unsigned numberOfCellsInTableView(stage::TableView* view) override;
     stage::Size cellSizeForTable(stage::TableView* view) override;
+    // The row's icon, tinted and boxed when selected, with a lock when not yet earned.
     stage::TableViewCell* tableCellAtIndex(stage::TableView* view, unsigned index) override;
+    // A pick: an open row becomes the selection; every row reports 98.
     void tableCellTouched(stage::TableView* view, stage::TableViewCell* cell) override;
 
     // Whether the instrument is still locked at the user's total score; openers ignore a pick of one.

@@ -66,31 +66,42 @@ public:
     void update(float dt) override;
 
     // --- the shared player -----------------------------------------------------------
+    // A coming note becomes a block (drum notes 200 ms long); a melody note moves the keyboard's octave.
     void playComingNoteNotify(MidiEvent* event) override;
+    // A sounding note lights the level meter; in a demonstration it presses its key for show.
     void playNoteNotify(MidiEvent* event) override;
+    // Start (skip-prelude button, length), complete, beat burst and progress.
     void playEvent(int type, int a, int b) override;
 
     // --- keyboard ----------------------------------------------------------------------
+    // A key judged by the lanes, the octave following the coming notes first.
     void pianoKeyDown(int note) override;
     void pianoKeyUp(int note) override;
+    // A drum pad plays the next note.
     void fireKeyTouchEvent(int a, int b, int c) override;
     // Answers 1 and does nothing.
     int keyEvent(int a, int b);
 
     // --- commands, panels and keys ---------------------------------------------------
+    // The scene's commands: panels, menu, instruments, seeking and score events.
     void playCommand(int command, int param) override;
+    // Back: the start menu (5); menu: pause or resume (11).
     void keyBackClicked() override;
     void keyMenuClicked() override;
+    // Touches go to the lanes' judging while the run plays.
     void onTouchesBegan(const std::vector<stage::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<stage::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<stage::Touch*>& touches) override;
     void onTouchesCancelled(const std::vector<stage::Touch*>& touches) override;
     // Removes the picker and slides out every panel; touches on again.
     void removeAllMenu();
+    // The pause panel, sliding in; the scene's touches off.
     void pausePlayMenu();
+    // The play-mode menu; the scene's touches off.
     void showPlayModeMenu();
     // Ends the run: player paused, panels and blocks removed, then the result.
     void playComplete(bool passed);
+    // The result panel (booking the run), or the pause panel after a demonstration.
     void showSingplePlayResult(bool passed);
 
     // --- competition and duel -------------------------------------------------------------
@@ -111,21 +122,33 @@ public:
     void onMatchEnded() override;
 
     // --- score, life and status line ------------------------------------------------------
+    // Life within 0 to 50; at 0 the run fails.
     void changLife(int delta);
+    // A score event: feedback, life, the word and points texts, the run score.
     void showScoreAnimation(int code);
+    // The status line: album number, life and run score.
     void showLevel();
     void showLife();
     void updatePlayScore(int total);
+    // The song's length as minutes and seconds.
     void setTotalTimeText(int ms);
+    // Shows the skip-prelude button (once) or removes it.
     void showButtonSkipPrelude(bool show);
+    // Value 1: "Tap Outside" for 1.6 s.
     void updatePlayStatus(int value);
 
     // --- keyboard style and instruments ---------------------------------------------------
+    // The keyboard or drum pads at the bottom of the window.
     void buildKeyboard();
+    // Shows the keyboard laid out for play, or hides it; the lanes start afresh either way.
     void showKeyboard(bool show);
+    // The current instrument's icon at the top right.
     void showInstrumentButton();
+    // Opens the instrument picker or closes it.
     void showInstrumentList(bool show);
+    // Takes an open instrument; the lanes start afresh with its notes.
     void selectInstrument(int id);
+    // Once a run, on the phone build, asks a ranked player who never rated for a rating.
     void rateThisApp();
     // Pauses the player and opens the song browser.
     void selectSong(int unused);

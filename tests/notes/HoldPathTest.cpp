@@ -84,6 +84,7 @@ TEST_F(HoldPathTest, ALongPianoPathPlaysItsSevenSegmentsItself) {
         EXPECT_LE(finishedAt[size_t(k)], due + 48) << "segment " << k;
     }
     EXPECT_TRUE(path->isMoveFinish());
+    EXPECT_EQ(sounds.count({36, 360, 9}), 7) << "a bass drum for every finished segment";
 }
 
 TEST_F(HoldPathTest, AFlutePathIsDraggedSegmentBySegment) {

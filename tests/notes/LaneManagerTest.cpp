@@ -10,6 +10,7 @@
 #include "notes/PianoKeyboard.h"
 #include "notes/ScoreEventCode.h"
 #include "notes/SimpleSpriteBase.h"
+#include "notes/SpinSpriteEx.h"
 
 using lanetest::LaneTest;
 
@@ -92,6 +93,13 @@ TEST_F(LaneTest, GeometryOfThePortraitArea) {
     EXPECT_EQ(manager->getBlockHeight(), 90);
     EXPECT_EQ(manager->getHitZoneHeight(), 140);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(manager->laneCentre(i), 40 + 80 * i);
+    manager->showVerticalLine(true);
+    for (int i = 0; i <= 6; ++i) {
+        ASSERT_NE(manager->getLaneLine(i), nullptr);
+        EXPECT_EQ(manager->getLaneLine(i)->getPosition(), stage::Vec2(80.0f * i, 400));
+    }
+    manager->showVerticalLine(false);
+    EXPECT_EQ(manager->getLaneLine(0), nullptr);
 
     player->playTime = 1000;
     add(1000, 60, 200);
@@ -194,20 +202,31 @@ TEST_F(LaneTest, APausedPlayerFreezesTheLanes) {
     EXPECT_EQ(manager->getScrollOffset(), offset);
 }
 
-TEST_F(LaneTest, ALaggingScrollCatchesUpAtOneAndAHalfTimesTheSpeed) {
-    runUntil(500);
-    const float speed = manager->getScrollSpeed();
-    player->playTime += 1000;  // the clock jumps a second ahead
-    float last = manager->getScrollOffset();
-    frame();
-    EXPECT_NEAR(last - manager->getScrollOffset(), 1.5f * speed * 16, 1e-3);
-    for (int i = 0; i < 200; ++i) {
-        player->playTime += 16;
-        frame();
+TEST_F(LaneTest, TheScrollChasesAJumpingClockAtMostHalfFasterOrSlower) {
+    const struct {
+        int jump;      // ms the clock jumps
+        float factor;  // of the normal speed while the offset catches up
+    } cases[] = {{1000, 1.5f}, {-1000, 0.6f}};
+    for (auto c : cases) {
+        manager->removeAllNote();
+        player->playTime = 5000;
+        runUntil(5500);
+        const float speed = manager->getScrollSpeed();
+        player->playTime += c.jump;
+        for (int i = 0; i < 10; ++i) {
+            const float before = manager->getScrollOffset();
+            frame();
+            player->playTime += 16;
+            EXPECT_NEAR(before - manager->getScrollOffset(), c.factor * speed * 16, 1e-3) << c.jump;
+        }
+        for (int i = 0; i < 400; ++i) {
+            frame();
+            player->playTime += 16;
+        }
+        const float ideal = -(float(player->playTime) - manager->getScrollOrigin()) * speed;
+        EXPECT_LT(std::fabs(manager->getScrollOffset() - ideal), 0.05f * 1000 * speed)
+            << "caught up " << c.jump;
     }
-    const float ideal = -(float(player->playTime) - manager->getScrollOrigin()) * speed;
-    last = manager->getScrollOffset();
-    EXPECT_LT(std::fabs(last - ideal), 0.05f * 1000 * speed) << "the second's lag is all but gone";
 }
 
 TEST_F(LaneTest, RemovingAllNotesRestartsTheScrollWithoutAJump) {
@@ -332,6 +351,7 @@ TEST_F(LaneKeyboardTest, AnUnmatchedKeyIsHitNothing) {
     manager->handlePianoKeyDown(61);
     EXPECT_EQ(log.codes, std::vector<int>{6008});
     EXPECT_FALSE(block(0)->isAllHit());
+    EXPECT_EQ(sounds.count({61, 480, 0}), 1) << "the key still sounds";
 }
 
 TEST_F(LaneKeyboardTest, BlocksAreMissedOneAndAHalfBlocksUnderTheHitLine) {
@@ -376,4 +396,47 @@ TEST_F(LaneTest, StatusTextsComeFromThePoolAndAreReused) {
     manager->displayInfoSprite("again", 100, 700, 300);
     EXPECT_EQ(manager->getEffects().count(), 1u);
     EXPECT_EQ(text->getParent(), manager);
+}
+
+TEST_F(LaneTest, DrumNoteSpritesDrawOneRandomInEveryMode) {
+    for (int mode : {PlayModeNonStop, PlayModePreview}) {
+        stage::Random::reset();
+        const long first = lrand48();
+        lrand48();  // the spin sprite's own variant
+        const long third = lrand48();
+        stage::Random::reset();
+        player->playMode = mode;
+        const size_t before = manager->getChildrenCount();
+        manager->fireDrumNoteSprite(100, 700);
+        ASSERT_EQ(manager->getChildrenCount(), before + 1);
+        auto* spin = static_cast<SpinSpriteEx*>(manager->getChildren().back());
+        EXPECT_TRUE(spin->isFlying());
+        // Mode 6 asks for a globe sprite, whose own random type comes after the manager's draw.
+        EXPECT_EQ(spin->getType(), mode == PlayModePreview ? int(third % 8) : int(first % 7))
+            << "mode " << mode;
+        EXPECT_EQ(spin->isGlobe(), mode == PlayModePreview);
+    }
+}
+
+TEST_F(LaneTest, MissingPicturesLeaveTheLanesEmptyButWorking) {
+    stage::FileUtils::shared()->setSearchPaths({dir});
+    stage::TextureCache::shared()->removeAllTextures();
+    NoteSpriteManager2* bare = NoteSpriteManager2::create(false);
+    ASSERT_NE(bare, nullptr);
+    bare->scoreReceiver = &log;
+    scene->addChild(bare);
+    bare->setDisplayRect(stage::Rect(240, 400, 480, 720));
+    bare->showVerticalLine(true);
+    auto* event = new MidiEvent(MidiEvent::NoteOn);
+    event->time = 1000, event->duration = 200, event->note = 60;
+    bare->addNote(event);
+    event->type = MidiEvent::Beat;
+    bare->addNote(event);
+    event->release();
+    EXPECT_TRUE(bare->getBlocks().empty());
+    EXPECT_TRUE(bare->getLines().empty());
+    bare->setPlayTickTime(1000);
+    bare->updateSprites(0.016f);
+    bare->touchBegan({touchAt(40, 205)});
+    EXPECT_EQ(log.codes, std::vector<int>{6008});
 }

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "AppContext.h"
 #include "AppContextDelegate.h"
-#include "core/FreshAppTest.h"
 #include "MidiEvent.h"
 #include "PianoPlayer.h"
+#include "PianoPlayerDelegate.h"
+#include "core/FreshAppTest.h"
 #include "notes/NoteSprite2.h"
 #include "notes/NoteSpriteManager2.h"
 #include "stage/Director.h"
@@ -45,6 +48,22 @@ public:
     }
 };
 
+// Records the notes the player sounds on its own (keys, drums): note, duration and channel.
+class SoundLog : public PianoPlayerDelegate {
+public:
+    struct Sound {
+        int note, duration, channel;  // as handed to the delegate
+        bool operator==(const Sound&) const = default;
+    };
+    std::vector<Sound> sounds;  // in order
+
+    void playNoteNotify(MidiEvent* event) override {
+        sounds.push_back({event->note, event->duration, event->channel});
+    }
+    // How often that sound was made.
+    int count(Sound sound) const { return int(std::count(sounds.begin(), sounds.end(), sound)); }
+};
+
 class LaneTest : public FreshAppTest {
 protected:
     AppContext* context = nullptr;
@@ -52,6 +71,7 @@ protected:
     stage::Scene* scene = nullptr;
     NoteSpriteManager2* manager = nullptr;
     ScoreLog log;
+    SoundLog sounds;                                   // the player's delegate
     std::vector<stage::RefPtr<stage::Touch>> touches;  // kept alive for the test
 
     void SetUp() override {
@@ -63,6 +83,7 @@ protected:
         context->commandTarget = &log;
         player = context->sharePianoPlayer();
         player->playMode = PlayModeNonStop;
+        player->delegate = &sounds;
         scene = stage::Scene::create();
         stage::Director::shared()->runWithScene(scene);
         stage::Director::shared()->stepFrame(0);
@@ -74,6 +95,7 @@ protected:
 
     void TearDown() override {
         context->commandTarget = nullptr;
+        player->delegate = nullptr;
         touches.clear();
         FreshAppTest::TearDown();
         // The cache outlives the test: its pictures go with the scene.

@@ -11,17 +11,20 @@ namespace {
 class PlaySongEntryTest : public PlayTest {};
 
 TEST_F(PlaySongEntryTest, OpensTheAlbumSongWithItsLockAndLives) {
-    stage::UserDefault::shared()->setIntegerForKey("key200", 209);  // album 3, song 9 due
     struct Case {
+        int stage;  // stored stage counter ("key200": album - 1, song)
         const char* spec;
         const char* title;
         int lock, life;
     } cases[] = {
-        {"play:3:9", "Yankee Doodle", kLockDue, 4},
-        {"play:3:8", nullptr, kLockOpen, 20},
-        {"play:4:0", nullptr, kLockLocked, 4},
+        {209, "play:3:9", "Yankee Doodle", kLockDue, 4},
+        {209, "play:3:8", nullptr, kLockOpen, 20},
+        {209, "play:4:0", nullptr, kLockLocked, 4},
+        {3, "play:1:3", nullptr, kLockDue, 7},  // the first album's fourth song
+        {3, "play:1:9", nullptr, kLockLocked, 5},
     };
     for (const Case& c : cases) {
+        stage::UserDefault::shared()->setIntegerForKey("key200", c.stage);
         std::string error;
         stage::Scene* scene = createDeveloperScene(c.spec, error);
         ASSERT_NE(scene, nullptr) << error;

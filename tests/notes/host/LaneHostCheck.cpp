@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -287,9 +288,12 @@ bool checkShot(const std::string& file, const std::vector<Probe>& probes) {
 // The host command of one run, its output in the log file and then on stdout.
 std::string hostCommand(const std::string& host, const std::string& size, const std::string& prefix,
                         int frames, const std::string& open) {
-    return "MELVARIN_AUDIO=offline '" + host + "' --headless --size " + size + " --writable '" + prefix +
-           "-home' --frames " + std::to_string(frames) + " --script '" + prefix +
-           ".script' --open 'lanes:" + open + "' > '" + prefix + ".log' && cat '" + prefix + ".log'";
+    // In a sanitizer build the host runs without the leak checker, which crashes on the GL driver's
+    // thread-local storage at exit; memory errors still end the run. The lane tests check leaks.
+    return "MELVARIN_AUDIO=offline LP_NUM_THREADS=0 ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" '" + host +
+           "' --headless --size " + size + " --writable '" + prefix + "-home' --frames " +
+           std::to_string(frames) + " --script '" + prefix + ".script' --open 'lanes:" + open + "' > '" +
+           prefix + ".log' && cat '" + prefix + ".log'";
 }
 
 // The keys' places from a run's "lanes: key PITCH X Y" lines (GL points), as window pixels, and its clock.
@@ -320,6 +324,8 @@ int run(const std::string& name, const std::string& host, const std::string& out
     if (std::sscanf(size.c_str(), "%dx%d", &lanes.width, &lanes.height) != 2) return 2;
     lanes.keys = name == "keys";
     const std::string prefix = outDir + "/lanes-" + name + "-" + size;
+    // Every run starts from fresh settings, as a first start of the game does.
+    std::filesystem::remove_all(prefix + "-home");
     const std::string song = outDir + "/lanes-song.mid";
     const importtest::Bytes bytes = lanehost::songBytes();
     std::ofstream(song, std::ios::binary)

@@ -1,5 +1,5 @@
-# The game-mode host check (cmake -P): a demonstration, a planned played run and a run without taps
-# of album 3's song 9 in the real program, each from freshly seeded settings.
+# The game-mode host check (cmake -P): a demonstration, a planned played run, a run without taps and
+# a short keyboard-style run of album 3's song 9 in the real program, each from freshly seeded settings.
 # Inputs: MELVARIN, CHECK (the helper), WORK (scratch directory), SCREENS, SCRIPTS (this folder).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK} ${SCREENS})
@@ -12,8 +12,10 @@ function(run_game name script)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "seeding ${name} failed")
   endif()
+  # The leak checker trips over the GL driver's thread-local storage in the host; the unit tests check leaks.
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env MELVARIN_AUDIO=offline MELVARIN_PLAY_LOG=${WORK}/${name}.log
+    COMMAND ${CMAKE_COMMAND} -E env MELVARIN_AUDIO=offline MELVARIN_PLAY_LOG=${WORK}/${name}.log LP_NUM_THREADS=0
+            "ASAN_OPTIONS=$ENV{ASAN_OPTIONS}:detect_leaks=0"
             ${MELVARIN} --headless --lang en --size 480x800 --writable ${writable} --script ${script} --open play:3:9
     WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_QUIET)
   if(NOT rc EQUAL 0)
@@ -35,5 +37,6 @@ run_game(pass ${WORK}/pass-script.txt)
 check_step(check-pass ${WORK}/pass.log ${WORK}/pass-expected.txt ${WORK}/pass)
 run_game(fail ${SCRIPTS}/gamemode-fail.txt)
 check_step(check-fail ${WORK}/fail.log ${WORK}/fail)
+run_game(keys ${SCRIPTS}/gamemode-keys.txt)
 file(GLOB shots ${WORK}/*.png)
 file(COPY ${shots} DESTINATION ${SCREENS})
