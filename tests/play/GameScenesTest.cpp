@@ -5,6 +5,7 @@
 #include "play/PlayScene2.h"
 #include "play/PlayTestFixture.h"
 #include "play/WorldStandInLayer.h"
+#include "screens/StartScene2.h"
 
 namespace {
 
@@ -30,13 +31,8 @@ TEST_F(GameScenesTest, TheGameModeOpensOnItsMenuAndTheGlobeStandInGoesBack) {
     game->playCommand(44, 0);
     auto* world = dynamic_cast<WorldStandInLayer*>(shownLayer());
     ASSERT_NE(world, nullptr);
-    bool menuShown = false;
-    SceneManager::setLaunchSceneFactory([&] {
-        menuShown = true;
-        return stage::Scene::create();
-    });
     world->keyBackClicked();
-    EXPECT_TRUE(menuShown);
+    EXPECT_NE(dynamic_cast<StartScene2*>(shownLayer()), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "AppUIDefinition.h"
+#include "MidiEventSet.h"
 #include "MyMessageBox.h"
 #include "PianoPlayer.h"
 #include "PianoPlayerTestSupport.h"
@@ -194,6 +195,39 @@ TEST_F(PlaySceneSolo2Test, ComputerKeysPlayTheKeyboardsOctave) {
     }
     AppContext::sharedContext()->setInstrument(kDrumKit);
     EXPECT_TRUE(solo->keyEvent(0, 'a'));
+}
+
+TEST_F(PlaySceneSolo2Test, CommandFifteenSwitchesTheDrumKitAndItsSequencer) {
+    AppContext::sharedContext()->setInstrument(kDrumKit);
+    openScene();
+    PianoKeyboard* keyboard = solo->getKeyboard();
+    ASSERT_NE(keyboard, nullptr);
+    for (int expected : {1, 0, 1}) {
+        solo->playCommand(15, 0);
+        EXPECT_EQ(keyboard->getLayoutIndex(), expected);
+    }
+    solo->playCommand(98, 0);
+    int piano = solo->getKeyboard()->getLayoutIndex();
+    solo->playCommand(15, 0);
+    EXPECT_EQ(solo->getKeyboard()->getLayoutIndex(), piano);
+}
+
+TEST_F(PlaySceneSolo2Test, FluteStylesHoldEachKeyLongerThanTheOthers) {
+    struct Case {
+        int instrument;
+        int duration;  // ms a key sounds
+    };
+    for (const Case& c : {Case{0, 360}, Case{24, 360}, Case{131, 7200}, Case{137, 7200}}) {
+        AppContext::sharedContext()->setInstrument(c.instrument);
+        openScene();
+        solo->playCommand(100, 0);
+        solo->playCommand(48, 0);
+        frames(3);
+        solo->pianoKeyDown(72);
+        MidiEventSet* note = player()->getParser()->getEventMan().getMelodyList()->getHead();
+        ASSERT_NE(note, nullptr) << c.instrument;
+        EXPECT_EQ(note->on->duration, c.duration) << c.instrument;
+    }
 }
 
 TEST_F(PlaySceneSolo2Test, AStopWithoutNotesOffersNoSaveBox) {
