@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "MelodyCode.h"
+
 void MidiChannelAnalyzer::beginAddNotes() {
     channels.clear();
     melodyChannel = 0;
@@ -43,9 +45,10 @@ const MidiChannelInfo* MidiChannelAnalyzer::whoIsMelody() const {
 }
 
 void MidiChannelAnalyzer::endAllNotes() {
-    // A song on one channel has its melody there, whether or not it looks like one.
+    // A song on one channel has its melody there, whether or not it looks like one; a song without
+    // any takes its melody from track 1.
     if (channels.size() < 2) {
-        melodyChannel = channels.empty() ? 0 : channels.front().channel;
+        melodyChannel = channels.empty() ? MelodyCode::kTrackOne : channels.front().channel;
         return;
     }
     const MidiChannelInfo* best = whoIsMelody();

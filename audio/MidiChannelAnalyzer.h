@@ -23,7 +23,7 @@ public:
     void endAllNotes();
 
     // The channel endAllNotes chose: the best qualifying one, 0 when none qualifies, the only one when a
-    // single channel plays.
+    // single channel plays, 99 (track 1) when none plays.
     int getMelodyChannel() const { return melodyChannel; }
 
     // True when channel was watched and looks like a melody.

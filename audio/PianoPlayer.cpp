@@ -324,7 +324,8 @@ void PianoPlayer::announceMelodyNote(MidiEventSet& set, const MidiEventList& com
     int word = lyricIndex++;
     if (!delegate) return;
     MidiEvent& on = *set.on;
-    on.lyricWord = showLyrics && lyricsLoaded ? lyrics->getLyricsWord(word) : nullptr;
+    // A song without lyrics hands out "" while lyrics are shown.
+    on.lyricWord = showLyrics ? lyrics->getLyricsWord(word) : nullptr;
     // The chord at a melody note's time is every note starting within one chord span of it.
     if (on.role == NoteRoleMelody) {
         on.drumWeight = 0;

@@ -40,6 +40,7 @@ bool NoteSpriteBlock::init() {
     ratePicture->setScale(1.5f * partScale);
     addChild(head, 1);
     addChild(ring, 3);
+    centredParts = {head, ring};
     return true;
 }
 
@@ -111,12 +112,6 @@ void NoteSpriteBlock::releaseParts() {
     keyEffect = nullptr;
 }
 
-void NoteSpriteBlock::layoutParts(const stage::Vec2& p) {
-    head->setPosition(p);
-    ring->setPosition(p);
-    ratePicture->setPosition(p);
-}
-
 void NoteSpriteBlock::fadeParts(int elapsed, int length) {
     int opacity = (length - elapsed) * 255 / length;
     setNotePartsOpacity(opacity);
@@ -129,13 +124,6 @@ void NoteSpriteBlock::fadeParts(int elapsed, int length) {
     ratePicture->setOpacity(static_cast<uint8_t>(opacity));
     ratePicture->setScale(1.5f * partScale * growth);
     head->setScale(0.5f * partScale * growth);
-}
-
-void NoteSpriteBlock::setNotePartsVisible(bool visible) {
-    ring->setVisible(visible);
-    head->setVisible(visible);
-    ratePicture->setVisible(visible);
-    lyricLabel->setVisible(visible);
 }
 
 void NoteSpriteBlock::setNotePartsOpacity(int opacity) {

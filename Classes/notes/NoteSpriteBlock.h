@@ -14,7 +14,6 @@ public:
     bool initSprite(float tick, const stage::Rect& area, PianoKeyboard* keyboard,
                     const stage::Vec2& point) override;
 
-    void setNotePartsVisible(bool visible) override;
     void setNotePartsOpacity(int opacity) override;
 
     MySpriteEx* getHead() const { return head; }
@@ -31,7 +30,6 @@ protected:
     void resetParts() override;
     void hitParts() override;
     void releaseParts() override;
-    void layoutParts(const stage::Vec2& point) override;
     void stepParts(int frameMs) override;
     bool relayoutWhileHeld() const override { return fluteStyle; }
     void fadeParts(int elapsed, int length) override;

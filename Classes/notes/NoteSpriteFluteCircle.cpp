@@ -55,6 +55,7 @@ bool NoteSpriteFluteCircle::init() {
     ratePicture->setScale(1.5f * partScale);
     addChild(head, 1);
     addChild(ring, 3);
+    centredParts = {head, ring};
     return true;
 }
 
@@ -103,17 +104,8 @@ void NoteSpriteFluteCircle::releaseParts() {
 }
 
 void NoteSpriteFluteCircle::layoutParts(const stage::Vec2& p) {
-    head->setPosition(p);
-    ring->setPosition(p);
-    ratePicture->setPosition(p);
+    NoteSpriteHeld::layoutParts(p);
     if (clock) clock->setPosition(p);
-}
-
-void NoteSpriteFluteCircle::setNotePartsVisible(bool visible) {
-    ring->setVisible(visible);
-    head->setVisible(visible);
-    ratePicture->setVisible(visible);
-    lyricLabel->setVisible(visible);
 }
 
 void NoteSpriteFluteCircle::setNotePartsOpacity(int opacity) {

@@ -13,7 +13,6 @@ public:
     ~NoteSpriteFluteCircle() override;
     bool init() override;
 
-    void setNotePartsVisible(bool visible) override;
     void setNotePartsOpacity(int opacity) override;
 
     MySpriteEx* getHead() const { return head; }

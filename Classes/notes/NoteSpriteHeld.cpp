@@ -146,6 +146,17 @@ void NoteSpriteHeld::updateTail(float dt) {
         tailLength = 0;
 }
 
+void NoteSpriteHeld::layoutParts(const stage::Vec2& point) {
+    for (stage::Node* part : centredParts) part->setPosition(point);
+    ratePicture->setPosition(point);
+}
+
+void NoteSpriteHeld::setNotePartsVisible(bool visible) {
+    for (stage::Node* part : centredParts) part->setVisible(visible);
+    ratePicture->setVisible(visible);
+    lyricLabel->setVisible(visible);
+}
+
 void NoteSpriteHeld::hitSprite() {
     if (hit) return;
     afterHitElapsed = 0;

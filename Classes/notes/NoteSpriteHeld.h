@@ -3,6 +3,8 @@
 // the release.
 #pragma once
 
+#include <vector>
+
 #include "NoteBeam.h"
 #include "NoteSpin.h"
 #include "NoteSprite.h"
@@ -38,8 +40,8 @@ public:
     using stage::Node::setPosition;
     // Works out the tail for the frame and lays the parts out around the point.
     void updateNotePartsPosition(const stage::Vec2& point, float dt);
-    // Shows or hides the parts the fade ends with.
-    virtual void setNotePartsVisible(bool visible) = 0;
+    // Shows or hides the parts the fade ends with: by default the centred parts, the rating and the word.
+    virtual void setNotePartsVisible(bool visible);
     // The opacity of the parts the fade dims.
     virtual void setNotePartsOpacity(int opacity) = 0;
     // One frame of the fade after the release.
@@ -81,8 +83,8 @@ protected:
     virtual void hitParts() = 0;
     // The variant's effects a release (or a reset) ends.
     virtual void releaseParts() {}
-    // Places the parts around the point; tailLength is current.
-    virtual void layoutParts(const stage::Vec2& point) = 0;
+    // Places the parts around the point (tailLength is current): by default all at the point.
+    virtual void layoutParts(const stage::Vec2& point);
     // Opacities when the beam is due.
     virtual void showBeamLook() {}
     // Per-frame work of the variant's own parts.
@@ -137,4 +139,5 @@ protected:
     stage::Rect area;                         // the note area given to initSprite
     float tailLength = 0;                     // length of the long-note bar, points
     int direction = 1;                        // 1 falling, -1 rising onto the key
+    std::vector<stage::Node*> centredParts;   // the variant's parts that sit on the note (retained by it)
 };

@@ -24,6 +24,7 @@ bool NoteSpriteStar::init() {
     head->retain();
     head->setScale(3 * partScale);
     addChild(head, 1);
+    centredParts = {head};
     return true;
 }
 
@@ -68,17 +69,6 @@ void NoteSpriteStar::startFire() {
 void NoteSpriteStar::turnParts(float degrees) {
     NoteSpriteHeld::turnParts(degrees);
     head->setRotation(degrees);
-}
-
-void NoteSpriteStar::layoutParts(const stage::Vec2& p) {
-    head->setPosition(p);
-    ratePicture->setPosition(p);
-}
-
-void NoteSpriteStar::setNotePartsVisible(bool visible) {
-    head->setVisible(visible);
-    ratePicture->setVisible(visible);
-    lyricLabel->setVisible(visible);
 }
 
 void NoteSpriteStar::setNotePartsOpacity(int opacity) {

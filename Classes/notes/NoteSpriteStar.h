@@ -11,7 +11,6 @@ public:
     ~NoteSpriteStar() override;
     bool init() override;
 
-    void setNotePartsVisible(bool visible) override;
     void setNotePartsOpacity(int opacity) override;
     void startFire() override;
 
@@ -26,7 +25,6 @@ protected:
     void colourByLength(bool longNote) override;
     void resetParts() override;
     void hitParts() override;
-    void layoutParts(const stage::Vec2& point) override;
     void showBeamLook() override;
     void turnParts(float degrees) override;
     int rateRestOpacity() const override { return 0; }

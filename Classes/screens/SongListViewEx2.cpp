@@ -131,9 +131,10 @@ void SongListViewEx2::initData() {
     if (!parentItem || parentItem->getSongId() == kSharedMidiId) {
         SongListManager* pages = SongListManager::create();
         pages->setListStyle(parentItem ? kSharedMidiStyle : kAlbumListStyle);
-        list = pages->getSongListByPageIndex(0, true);
-        list->setListUrlManager(pages);
+        // Not cached: a list that holds the manager of its later pages must not be held by it.
+        list = pages->getSongListByPageIndex(0, false);
         if (parentItem) {
+            list->setListUrlManager(pages);
             list->setHeaderItem(AppContext::LOCALIZE_STRING("Shared MIDI by others", "Shared MIDI by others"),
                                 kHeaderAction);
             list->setTailerItem(AppContext::LOCALIZE_STRING("More", "More..."), kMoreAction);
@@ -156,7 +157,7 @@ void SongListViewEx2::initData() {
 SongList* SongListViewEx2::albumSongList() {
     SongListManager* pages = SongListManager::create();
     pages->setListStyle(kAlbumStyle);
-    SongList* list = pages->getSongListByPageIndex(0, true);
+    SongList* list = pages->getSongListByPageIndex(0, false);  // not cached, as above
     list->setListUrlManager(pages);
     const std::string& path = parentItem->getLocalPath();
     list->setHttpUrl(path, false);

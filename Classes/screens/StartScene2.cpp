@@ -2,6 +2,8 @@
 // its own behind them that every touch also plays.
 #include "StartScene2.h"
 
+#include <string>
+
 #include "AppContext.h"
 #include "AppUIDefinition.h"
 #include "InstrumentSlideShow.h"
@@ -17,6 +19,7 @@
 #include "PianoPlayer.h"
 #include "SceneManager.h"
 #include "notes/NoteSpriteManager.h"
+#include "play/PlayLog.h"
 #include "stage/Application.h"
 #include "stage/Director.h"
 #include "stage/Scene.h"
@@ -261,6 +264,7 @@ void StartScene2::playComplete() {
 }
 
 void StartScene2::playNoteNotify(MidiEvent* event) {
+    PlayLog::write("menu note " + std::to_string(event->note));
     if (!noteManager) return;
     if (event->role == NoteRoleMelody || event->role == NoteRoleTrackMelody)
         noteManager->hitSpriteByNote(event->note, event->time, nullptr, 0);

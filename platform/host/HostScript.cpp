@@ -135,7 +135,8 @@ bool key(Args& args, Builder& out) {
     return true;
 }
 
-// text STRING: typed into the focused edit box; the rest of the line, one pair of quotes taken off.
+// text STRING: typed into the focused edit box: the rest of the line's words joined by single blanks,
+// one pair of quotes taken off.
 bool text(Args& args, Builder& out) {
     std::string typed, word;
     while (args.rest(word)) typed += (typed.empty() ? "" : " ") + word;

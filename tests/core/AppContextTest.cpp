@@ -8,10 +8,10 @@
 #include "GameApplication.h"
 #include "MyExtAPIs.h"
 #include "SceneManager.h"
-#include "stage/Application.h"
 #include "SongItem.h"
 #include "screens/SongListViewEx2.h"
 #include "screens/SongOnlineSceneEx2.h"
+#include "stage/Application.h"
 #include "stage/Scene.h"
 
 namespace {
@@ -238,13 +238,14 @@ TEST_F(AppContextTest, OpeningAMidiFileShowsTheBrowserWithThePath) {
     // The browser reads the path while it is built; the path is gone afterwards.
     context()->openMidiFile("/sdcard/song.mid");
     EXPECT_EQ(context()->getOpenMidiFile(), "");
-    stage::Director::shared()->stepFrame(0.016f);
+    for (int frame = 0; frame < 10; ++frame) stage::Director::shared()->stepFrame(0.016f);  // lists delivered
     stage::Scene* running = stage::Director::shared()->getRunningScene();
     ASSERT_NE(running, nullptr);
     auto* browser = dynamic_cast<SongOnlineSceneEx2*>(running->getChildren().at(0));
     ASSERT_NE(browser, nullptr);
     ASSERT_NE(browser->getSubPane(), nullptr);
-    SongItem* first = browser->getSubPane()->getSongItemByIndex(3, 0);  // after the header and two special rows
+    SongItem* first =
+        browser->getSubPane()->getSongItemByIndex(3, 0);  // after the header and two special rows
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->localPath, "/sdcard/song.mid");
 }

@@ -19,6 +19,7 @@
 #include "stage/Layer.h"
 #include "stage/Random.h"
 #include "stage/Scene.h"
+#include "stage/TextureCache.h"
 
 class PianoKeyboard;
 
@@ -65,6 +66,8 @@ protected:
     void TearDown() override {
         AppContext::setProcessClockForTesting(nullptr);
         FreshAppTest::TearDown();
+        // The cache outlives the test: its pictures would stay behind as leaks.
+        stage::TextureCache::shared()->removeAllTextures();
     }
 
     // A sprite of the factory type for the event, in the layer, reset and placed at `tick`.

@@ -43,7 +43,8 @@ function(notes_showcase name open frames shots input)
   endforeach()
 endfunction()
 
-notes_showcase(piano "instrument=0,mode=4,song=chopsticks.mid" 3460 "150;330;end3450" "")
+# The demonstration starts the song again once complete: the end is taken in the pause before.
+notes_showcase(piano "instrument=0,mode=4,song=chopsticks.mid" 3550 "150;330;end3540" "")
 notes_showcase(harp "instrument=46,mode=4,song=hot_cross_buns.mid" 400 "150;330" "")
 notes_showcase(guitar "instrument=24,mode=4,keys=1,song=hot_cross_buns.mid" 400 "150;330" "")
 notes_showcase(flute "instrument=131,mode=4,song=hot_cross_buns.mid" 400 "90;150;330" "")

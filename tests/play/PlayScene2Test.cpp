@@ -15,7 +15,6 @@
 #include "play/PlayModeMenu.h"
 #include "play/PlayScene2.h"
 #include "play/PlayTestFixture.h"
-#include "screens/ScreenTestSupport.h"
 #include "screens/SongOnlineSceneEx2.h"
 #include "stage/UserDefault.h"
 
@@ -231,9 +230,11 @@ TEST_F(PlayScene2Test, ASongThatCannotBeOpenedSaysSoAndGoesBack) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getMessageLabel()->getString(), "Unable to open this song");
     tapButton(box->getFirstButton());
-    frames(40);
+    frames(40);  // the browser's transition ends
     stage::Scene* running = stage::Director::shared()->getRunningScene();
-    EXPECT_NE(findNode<SongOnlineSceneEx2>(running), nullptr);
+    ASSERT_NE(running, nullptr);
+    ASSERT_FALSE(running->getChildren().empty());
+    EXPECT_NE(dynamic_cast<SongOnlineSceneEx2*>(running->getChildren()[0]), nullptr);
 }
 
 TEST_F(PlayScene2Test, WithoutASongTheRunIsEmptyNotBroken) {

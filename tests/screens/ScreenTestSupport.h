@@ -21,8 +21,9 @@ inline std::string localised(const char* key) {
     return AppContext::LOCALIZE_STRING(key, key);
 }
 
-// Every TrueType label text under `node`, depth first.
+// Every TrueType label text under `node` (none under null), depth first.
 inline void collectLabels(stage::Node* node, std::vector<std::string>& texts) {
+    if (!node) return;
     if (auto* label = dynamic_cast<stage::LabelTTF*>(node)) texts.push_back(label->getString());
     for (stage::Node* child : node->getChildren()) collectLabels(child, texts);
 }
@@ -33,17 +34,11 @@ inline std::vector<std::string> labelsOf(stage::Node* node) {
     return texts;
 }
 
-// Whether some label under `node` reads `text` exactly.
-inline bool showsLabel(stage::Node* node, const std::string& text) {
-    for (const std::string& shown : labelsOf(node))
-        if (shown == text) return true;
-    return false;
-}
-
-// The first node under `node` of type T that `match` accepts, depth first; null when none.
+// The first node under `node` of type T that `match` accepts, depth first; null when none (or no node).
 template <class T>
 T* findNode(
     stage::Node* node, const std::function<bool(T*)>& match = [](T*) { return true; }) {
+    if (!node) return nullptr;
     if (auto* typed = dynamic_cast<T*>(node); typed && match(typed)) return typed;
     for (stage::Node* child : node->getChildren())
         if (T* found = findNode<T>(child, match)) return found;

@@ -51,6 +51,12 @@ protected:
         frames(40);
         return findNode<T>(stage::Director::shared()->getRunningScene());
     }
+    // A new process as far as the menu can tell: no scene running, a new context (settings kept).
+    void relaunch() {
+        stage::Director::shared()->reset();
+        stage::Director::shared()->setOpenGLView(&view);
+        AppContext::releaseSharedContext();
+    }
     int setting(const char* key) { return stage::UserDefault::shared()->getIntegerForKey(key, 0); }
     int count(const std::string& call) {
         return static_cast<int>(std::count(host.calls.begin(), host.calls.end(), call));
@@ -69,7 +75,7 @@ TEST_F(StartScene2Test, ButtonsTitleAndSlideShowFollowTheWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        AppContext::releaseSharedContext();
+        relaunch();
         openMenu(c.width, c.height);
         EXPECT_EQ(menu->getStartButton()->getHomePosition(), c.start);
         EXPECT_EQ(menu->getSoloButton()->getHomePosition(), c.solo);
@@ -102,7 +108,7 @@ TEST_F(StartScene2Test, TheRatePromptComesOnLaunchesTwoToSixUntilAccepted) {
     for (int launches : {0, 1, 5, 6}) {
         for (int rated : {0, 1}) {
             SCOPED_TRACE(std::to_string(launches) + " launches, rated " + std::to_string(rated));
-            AppContext::releaseSharedContext();
+            relaunch();
             stage::UserDefault::shared()->setIntegerForKey("key888", launches);
             stage::UserDefault::shared()->setIntegerForKey("key6666", rated);
             openMenu();
@@ -133,7 +139,7 @@ TEST_F(StartScene2Test, YesRatesOnceAndNoOnlyCloses) {
 TEST_F(StartScene2Test, AdvertisingIsAskedForOnlyAboveAScoreOf600) {
     for (int score : {600, 601}) {
         SCOPED_TRACE(score);
-        AppContext::releaseSharedContext();
+        relaunch();
         AppContext::sharedContext()->setUserScore(score);
         host.calls.clear();
         openMenu();

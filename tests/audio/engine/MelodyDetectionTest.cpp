@@ -126,7 +126,7 @@ TEST(MelodyDetection, TheDetectedChannelIsTheMelodyOfTheImport) {
     EXPECT_FALSE(parser.isMelodyChannel(7));  // never played
 }
 
-TEST(MelodyDetection, FallsBackToChannelZeroOrToTheOnlyChannel) {
+TEST(MelodyDetection, FallsBackToChannelZeroTheOnlyChannelOrTrackOne) {
     struct Row {
         const char* what;
         SongFile song;
@@ -143,7 +143,7 @@ TEST(MelodyDetection, FallsBackToChannelZeroOrToTheOnlyChannel) {
         {"one channel in a format-0 file", formatZero, 6, 10},
         {"one channel in a later track", inTrackTwo, 6, 10},
         {"no channel qualifies", basses, 0, 3},
-        {"no notes", silent, 0, 0},
+        {"no notes", silent, MelodyCode::kTrackOne, 0},
     };
     for (const Row& row : rows) {
         MidiParserEx parser;
