@@ -317,6 +317,30 @@ TEST_F(PlaySceneSolo2Test, LeavingWhileRecordingOffersTheTakeFirst) {
     EXPECT_EQ(takeFiles().size(), 2u);
 }
 
+TEST_F(PlaySceneSolo2Test, ThePanelShowsOneControlByMode) {
+    runScene();
+    RecordSoloLayer* panel = RecordSoloLayer::create();
+    ASSERT_NE(panel, nullptr);
+    scene->addChild(panel);
+    struct Case {
+        int mode;
+        int button;   // the one in place, -1 none
+        int command;  // what it sends
+    };
+    for (const Case& c :
+         {Case{kRecordIdle, 2, 45}, Case{kRecording, 0, 51}, Case{kReplaying, 0, 50}, Case{7, -1, 0}}) {
+        panel->setRecordingMode(c.mode);
+        for (int i = 0; i < 4; ++i) {
+            MyButton* button = panel->getButton(i);
+            bool inPlace = button->getPosition() == button->getHomePosition() && button->getPosition().x >= 0;
+            EXPECT_EQ(inPlace, i == c.button) << c.mode << " " << i;
+            if (i == c.button) {
+                EXPECT_EQ(button->command, c.command) << c.mode;
+            }
+        }
+    }
+}
+
 TEST_F(PlaySceneSolo2Test, TheClockBlinksRedOnlyWhileRecording) {
     openScene();
     solo->playCommand(100, 0);
