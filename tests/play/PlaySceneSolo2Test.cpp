@@ -11,8 +11,10 @@
 #include "PianoPlayer.h"
 #include "PianoPlayerTestSupport.h"
 #include "SongList.h"
+#include "notes/NoteSpriteManager.h"
 #include "notes/PianoKey.h"
 #include "notes/PianoKeyboard.h"
+#include "notes/SimpleSpriteBase.h"
 #include "play/PlaySceneSolo2.h"
 #include "play/PlayTestFixture.h"
 #include "play/RecordSoloLayer.h"
@@ -227,6 +229,28 @@ TEST_F(PlaySceneSolo2Test, FluteStylesHoldEachKeyLongerThanTheOthers) {
         MidiEventSet* note = player()->getParser()->getEventMan().getMelodyList()->getHead();
         ASSERT_NE(note, nullptr) << c.instrument;
         EXPECT_EQ(note->on->duration, c.duration) << c.instrument;
+    }
+}
+
+TEST_F(PlaySceneSolo2Test, BeatsPumpTheSpinSpriteBurstOrSendItFlying) {
+    openScene();
+    NoteSpriteManager* notes = solo->getNoteManager();
+    auto bursts = [&] {
+        int count = 0;
+        for (SimpleSpriteBase* effect : notes->getEffectSprites()) count += effect->getType() == 3;
+        return count;
+    };
+    struct Case {
+        int a, b;
+        bool newSpin;  // the last note of a phrase sends the spin sprite off
+        bool burst;    // a burst behind the notes
+    };
+    for (const Case& c : {Case{0, 0, false, false}, Case{0, 1, false, true}, Case{1, 0, true, false}}) {
+        SpinSpriteEx* spin = notes->getSpinSprite();
+        int before = bursts();
+        solo->playEvent(PlayerEventBeat, c.a, c.b);
+        EXPECT_EQ(notes->getSpinSprite() != spin, c.newSpin) << c.a << c.b;
+        EXPECT_EQ(bursts() > before, c.burst) << c.a << c.b;
     }
 }
 
