@@ -2,6 +2,8 @@
 #include "SceneManager.h"
 
 #include "play/PlayScene2.h"
+#include "play/PlaySceneSolo2.h"
+#include "play/TutorialScene.h"
 #include "play/WorldStandInLayer.h"
 #include "screens/SongOnlineSceneEx2.h"
 #include "screens/StandInScreen.h"
@@ -73,11 +75,11 @@ void SceneManager::startSongOnline(TransitionCode code, int unused, bool unusedF
 }
 
 void SceneManager::startPianoSoloMode(TransitionCode code) {
-    showScene(StandInScreen::scene("Free Play"), code);
+    showScene(PlaySceneSolo2::scene(), code);
 }
 
 void SceneManager::startPlayTutorial(TransitionCode code) {
-    showScene(StandInScreen::scene("Tutorial"), code);
+    showScene(TutorialScene::scene(), code);
 }
 
 void SceneManager::startSettings(TransitionCode code) {

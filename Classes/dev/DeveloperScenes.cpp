@@ -8,6 +8,7 @@
 #include "NoteShowcase.h"
 #include "PlaySongEntry.h"
 #include "SequencerShowcase.h"
+#include "SoloEntry.h"
 #include "StaveShowcase.h"
 
 namespace {
@@ -29,6 +30,10 @@ const DeveloperScene kScenes[] = {
     {"notes", NoteShowcase::createScene},
     {"play", createPlaySongScene},
     {"notes", NoteShowcase::createScene},
+    {"solo", createSoloScene},
+    {"tutorial", createTutorialScene},
+    {"competition", createCompetitionScene},
+    {"duel", createDuelScene},
     {"staff", StaveShowcase::createScene},
     {"flute", FluteShowcase::createScene},
     {"sequencer", SequencerShowcase::createScene},
