@@ -2,8 +2,8 @@
 // key effect and the geometry queries the note sprites aim with.
 #include "PianoKeyboard.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "AppContext.h"
