@@ -2,12 +2,13 @@
 // key effect and the geometry queries the note sprites aim with.
 #include "PianoKeyboard.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "AppContext.h"
 #include "AppUIDefinition.h"
+#include "DrumPicture.h"
 #include "KeyEffect.h"
 #include "MyButton.h"
 #include "MySpriteEx.h"
@@ -775,40 +776,6 @@ const DrumPad kDrumPads[] = {
     {37, "drum128.png", 40, 84, 51.4f, 0},
 };
 
-// The kit's picture of a drum note (the crash pad shows the closed hi-hat).
-const char* drumPicture(int note) {
-    switch (note) {
-        case 35:
-            return "drum128_bass2.png";
-        case 36:
-            return "drum128_bass1.png";
-        case 37:
-            return "drum128_stick.png";
-        case 38:
-        case 40:
-            return "drum128_snare.png";
-        case 41:
-        case 43:
-            return "drum128_lowtom_1.png";
-        case 42:
-        case 49:
-            return "crambal128_closed_hihat.png";
-        case 45:
-        case 47:
-            return "drum128_midtom_1.png";
-        case 46:
-            return "crambal128_open_hihat.png";
-        case 48:
-        case 50:
-            return "drum128_hitom_1.png";
-        case 52:
-        case 57:
-            return "crambal128_crymbal.png";
-        default:
-            return "drum128.png";
-    }
-}
-
 // A body picture of the flute and ocarina families: name, turn, mirror and offset (in UI points).
 struct BodyPicture {
     int instrument;    // instrument id
@@ -850,10 +817,6 @@ bool PianoKeyboard::isBlackNote(int note) {
         default:
             return false;
     }
-}
-
-const char* PianoKeyboard::getDrumPicture(int note) {
-    return drumPicture(note);
 }
 
 void PianoKeyboard::beginLayout(const stage::Rect& rect, bool stopUpdate) {
@@ -1167,7 +1130,7 @@ void PianoKeyboard::setDrumLayout(const stage::Rect& rect, const stage::Vec2& fr
         const float side = pad.size * k;
         PianoKey* key =
             addKey(pad.note, false, pad.picture, pad.picture, false, 0, stage::Rect(0, 0, side, side), pad.z);
-        const char* picture = drumPicture(pad.note);
+        const char* picture = drumNotePicture(pad.note, "drum128.png");
         key->setKeyTexture(picture, picture, picture, picture, false);
         key->setKeyRect(stage::Rect(0, 0, side, side));
         key->setShowHitEffect(true);

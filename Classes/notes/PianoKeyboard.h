@@ -149,8 +149,6 @@ public:
     float getKeyDistanceByNotes(int a, int b) const;
     // Whether a note is a black key by its pitch class.
     static bool isBlackNote(int note);
-    // The drum kit's picture of a drum note (the crash shows the closed hi-hat).
-    static const char* getDrumPicture(int note);
 
     // --- labels ------------------------------------------------------------------------
     // A note-name label tagged with the note, a third of the rectangle's height below (x, y).

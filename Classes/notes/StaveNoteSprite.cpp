@@ -6,9 +6,9 @@
 
 #include "AppContext.h"
 #include "AppUIDefinition.h"
+#include "DrumPicture.h"
 #include "MySpriteEx.h"
 #include "PianoKeyDelegate.h"
-#include "PianoKeyboard.h"
 #include "stage/LabelTTF.h"
 #include "stage/Sprite.h"
 
@@ -32,7 +32,7 @@ bool StaveNoteSprite::init() {
 }
 
 const char* StaveNoteSprite::pictureFor(int style, int note) {
-    if (style == kDrum) return PianoKeyboard::getDrumPicture(note);
+    if (style == kDrum) return drumNotePicture(note, "drum128.png");
     if (style == kStemUp) return "note_1_4_up_blur.png";
     if (style == kSelfHit || note < 72) return "note_1_4_down_blur.png";
     return "note_1_4_up_blur.png";

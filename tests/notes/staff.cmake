@@ -4,14 +4,14 @@
 if(TARGET melvarin)
   add_executable(staff_showcase_check ${CMAKE_CURRENT_LIST_DIR}/staff/StaffShowcaseCheck.cpp)
   target_link_libraries(staff_showcase_check PRIVATE stage)
+  set(out ${CMAKE_BINARY_DIR}/screens)
   foreach(scene staff staff:game staff:drums flute sequencer)
     string(REPLACE ":" "-" name ${scene})
     foreach(size 480x800 800x480)
-      add_test(NAME showcase_${name}_${size}
-               COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:melvarin> -DCHECK=$<TARGET_FILE:staff_showcase_check>
-                       -DSCENE=${scene} -DNAME=${name} -DSIZE=${size} -DOUT=${CMAKE_BINARY_DIR}/screens
-                       -P ${CMAKE_CURRENT_LIST_DIR}/staff/RunStaffShowcase.cmake)
-      set_tests_properties(showcase_${name}_${size} PROPERTIES TIMEOUT 200)
+      set(check $<TARGET_FILE:staff_showcase_check>)
+      melvarin_host_check(NAME showcase_${name}_${size} SIZE ${size} OPEN ${scene} STEM ${name}-${size} TIMEOUT 200
+                          MAKE_SCRIPT ${check} script ${name} ${size} ${out}
+                          CHECK ${check} check ${name} ${size} ${out} ${out}/${name}-${size}.txt)
     endforeach()
   endforeach()
 endif()
