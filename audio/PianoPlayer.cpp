@@ -66,12 +66,6 @@ int drumSumOf(const MidiEventList& chord) {
     return sum;
 }
 
-// The song at path: its packed form, else its plain form; false when neither can be read.
-bool readSongFile(const std::string& path, std::vector<uint8_t>& data) {
-    return AppContext::readPackedDataFromAsset(replaceLastFour(path, ".sht"), data) > 0 ||
-           AppContext::readDataFromAsset(replaceLastFour(path, ".mid"), data) > 0;
-}
-
 }  // namespace
 
 PianoPlayer::PianoPlayer(AppContext* context)
@@ -118,7 +112,7 @@ int PianoPlayer::loadMusic(const char* path, bool keepFileLengths, long tag, int
 
 bool PianoPlayer::importSong(const char* path, bool keepFileLengths, int melodyCode, bool skip) {
     std::vector<uint8_t> data;
-    if (path && !readSongFile(path, data)) return false;
+    if (path && AppContext::readSongFile(path, data) == 0) return false;
     previewLength = context->previewLength;
     bool drumMode = context->getInstrument() == kDrumKit;
     // Without a path nothing parses and the song is left empty.

@@ -5,6 +5,7 @@
 
 #include "AppContext.h"
 #include "GameApplication.h"
+#include "PianoPlayer.h"
 #include "SceneManager.h"
 #include "activity/Activity.h"
 #include "dev/DeveloperScenes.h"
@@ -57,15 +58,16 @@ void melvarinSurfaceCreated(int width, int height) {
         reloadGL();
 }
 
-void melvarinSetLaunchScene(std::function<stage::Scene*()> factory) {
-    SceneManager::setLaunchSceneFactory(std::move(factory));
-}
-
 void melvarinOpenMidi(const std::string& path) {
     AppContext::sharedContext()->openMidiFile(path.c_str());
 }
 
 bool melvarinOpenDeveloperScene(const std::string& spec, std::string& error) {
+    // The start menu's demo leaves the drum kit current and its song playing; a developer scene
+    // starts as the menu's own ways on leave them: the default instrument, the player paused.
+    AppContext* context = AppContext::sharedContext();
+    context->setInstrument(AppContext::getDefaultInstrument());
+    context->sharePianoPlayer()->pausePlay();
     stage::Scene* scene = createDeveloperScene(spec, error);
     if (!scene) return false;
     SceneManager::showScene(scene, 0);

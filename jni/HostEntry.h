@@ -1,13 +1,12 @@
 // The library's start-up as the desktop host calls it: what the Java side does, as plain C++.
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace stage {
 class GLView;
 class Scene;
-}
+}  // namespace stage
 namespace activity {
 class Activity;
 }
@@ -19,8 +18,6 @@ void melvarinHostStart(stage::GLView* view, activity::Activity* activity);
 // it sizes the view and launches the app; later (a new GL context) it reloads the GL resources and
 // posts "event_come_to_foreground".
 void melvarinSurfaceCreated(int width, int height);
-// Sets the scene the launch shows until the game's start menu exists (null: the plain one).
-void melvarinSetLaunchScene(std::function<stage::Scene*()> factory);
 // Replaces the running scene with the developer scene `spec` names ("name[:args]"); false with a
 // message in `error` when there is none or its arguments are bad.
 bool melvarinOpenDeveloperScene(const std::string& spec, std::string& error);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "SceneManager.h"
 #include "SongItem.h"
 #include "SongList.h"
+#include "SongPath.h"
 #include "stage/Application.h"
 #include "stage/FileUtils.h"
 #include "stage/HttpClient.h"
@@ -91,6 +93,15 @@ std::vector<uint8_t> packPayload(const void* data, size_t length) {
     std::vector<uint8_t> file = fillerFrom(member.data(), member.size(), kFileFiller, kFileFiller);
     file.insert(file.end(), member.begin(), member.end());
     return file;
+}
+
+// Whether the name ends in ".mid" in any case.
+bool hasMidiEnding(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ending = name.substr(name.size() - 4);
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return ending == ".mid";
 }
 
 // Writes the packed payload over `target`; 1 when written.
@@ -506,9 +517,18 @@ const char* AppContext::getLanguageExt() const {
     return LANGUAGE_EXTENTION[language == 0 ? 0 : 1];
 }
 
+namespace {
+double (*processClockForTesting)() = nullptr;  // replaces the steady clock while set
+}  // namespace
+
 double AppContext::getCurrentTimeFloat() {
+    if (processClockForTesting) return processClockForTesting();
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void AppContext::setProcessClockForTesting(double (*clock)()) {
+    processClockForTesting = clock;
 }
 
 double AppContext::getCurrentTimeFloatEx() {
@@ -563,6 +583,26 @@ int AppContext::readPackedDataFromAsset(const std::string& name, std::vector<uin
 int AppContext::readDataFromAsset(const std::string& name, std::vector<uint8_t>& data) {
     if (!stage::FileUtils::shared()->readFile(name, data)) data.clear();
     return static_cast<int>(data.size());
+}
+
+int AppContext::readSongFile(const std::string& path, std::vector<uint8_t>& data) {
+    static constexpr char kMidiHeader[] = "MThd";
+    for (const std::string& name : {replaceLastFour(path, ".sht"), replaceLastFour(path, ".mid"), path}) {
+        std::vector<uint8_t> file;
+        if (name.empty() || !stage::FileUtils::shared()->readFile(name, file)) continue;
+        if (file.size() >= 4 && std::memcmp(file.data(), kMidiHeader, 4) == 0) {
+            data = std::move(file);
+            return static_cast<int>(data.size());
+        }
+        if (unPackedData(file.data(), file.size(), data) > 0) return static_cast<int>(data.size());
+        // A ".mid" name that is neither is handed to the MIDI reader as it is, to judge.
+        if (hasMidiEnding(name)) {
+            data = std::move(file);
+            return static_cast<int>(data.size());
+        }
+    }
+    data.clear();
+    return 0;
 }
 
 int AppContext::readDataFromPath(const std::string& path, std::vector<uint8_t>& data) {

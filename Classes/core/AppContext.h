@@ -178,8 +178,11 @@ public:
     // The platform's number in server requests: 1 Android, 2 iPad, 3 iPhone, 0 any other.
     static int getPlatformCode();
     const char* getLanguageExt() const;
-    // Monotonic clock in seconds, for touch and effect timing.
+    // Monotonic clock in seconds, for touch and effect timing (the test clock while one is set).
     static double getCurrentTimeFloat();
+    // Makes getCurrentTimeFloat answer `clock()` instead of the steady clock (null restores it): headless
+    // frames outrun real time, so tests drive effect lifetimes from their own clock.
+    static void setProcessClockForTesting(double (*clock)());
     // The platform's clock in seconds.
     static double getCurrentTimeFloatEx();
     // Writes a line to the log under `tag`.
@@ -199,6 +202,10 @@ public:
     static int readPackedDataFromAsset(const std::string& name, std::vector<uint8_t>& payload);
     // Reads a plain file through the engine's asset search; answers its length.
     static int readDataFromAsset(const std::string& name, std::vector<uint8_t>& data);
+    // Reads a song file: its packed ".sht" twin, its plain ".mid" twin, then the path as given; a file
+    // is plain when it opens with "MThd", else packed, and a ".mid" file that does not unpack is taken
+    // as it is. Answers the song's length, 0 when none reads.
+    static int readSongFile(const std::string& path, std::vector<uint8_t>& data);
     // Reads a plain file at a full path; answers its length (data untouched on failure).
     static int readDataFromPath(const std::string& path, std::vector<uint8_t>& data);
     // Replaces the file at `path` whole: a temporary file beside it, flushed, renamed over it.

@@ -91,14 +91,6 @@ std::string uploadForm(const std::vector<uint8_t>& file,
     return body;
 }
 
-// The song file's bytes: a ".mid" path as a plain file, any other as a packed file.
-bool readSongFile(SongItem* song, std::vector<uint8_t>& bytes) {
-    const std::string& path = song->getLocalPath();
-    if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".mid") == 0)
-        return AppContext::readDataFromAsset(path, bytes) > 0;
-    return AppContext::readPackedDataFromAsset(path, bytes) > 0;
-}
-
 }  // namespace
 
 MyHttpClient* MyHttpClient::create() {
@@ -280,7 +272,7 @@ int MyHttpClient::uploadSong(const std::string& url, SongItem* song, const char*
         return 0;
     }
     std::vector<uint8_t> file;
-    if (!readSongFile(song, file)) return 0;
+    if (AppContext::readSongFile(song->getLocalPath(), file) == 0) return 0;
     AppContext* context = AppContext::sharedContext();
     bool typed = name && stage::Utf8::length(name) > 2;
     std::string body =

@@ -1,28 +1,19 @@
 // The one place through which full-screen scenes are switched.
 #include "SceneManager.h"
 
+#include "play/PlayScene2.h"
+#include "play/WorldStandInLayer.h"
+#include "screens/SongOnlineSceneEx2.h"
+#include "screens/StandInScreen.h"
+#include "screens/StartScene2.h"
 #include "stage/Director.h"
 #include "stage/Layer.h"
-#include "stage/LayerColor.h"
 #include "stage/Scene.h"
 #include "stage/Transition.h"
 
 namespace {
 
 constexpr float kTransitionSeconds = 0.5f;
-
-SceneManager::SceneFactory& launchSceneFactory() {
-    static SceneManager::SceneFactory factory;
-    return factory;
-}
-
-// What stands for screens that are not built yet: the host's scene, else a plain dark one.
-stage::Scene* launchScene() {
-    if (launchSceneFactory()) return launchSceneFactory()();
-    stage::Scene* scene = stage::Scene::create();
-    scene->addChild(stage::LayerColor::create(stage::Color4B{16, 24, 48, 255}));
-    return scene;
-}
 
 // The scene wrapped in the transition of `code`; the scene itself for 0 or less.
 stage::Scene* withTransition(stage::Scene* scene, TransitionCode code) {
@@ -60,7 +51,7 @@ void SceneManager::showScene(stage::Scene* scene, TransitionCode code) {
 }
 
 void SceneManager::startScene(TransitionCode code) {
-    showScene(launchScene(), code);
+    showScene(StartScene2::scene(), code);
 }
 
 void SceneManager::startScene2(TransitionCode code) {
@@ -78,12 +69,31 @@ void SceneManager::startMenu2(TransitionCode code) {
 void SceneManager::startSongOnline(TransitionCode code, int unused, bool unusedFlag) {
     (void)unused;
     (void)unusedFlag;
-    showScene(launchScene(), code);
+    showScene(SongOnlineSceneEx2::scene(), code);
+}
+
+void SceneManager::startPianoSoloMode(TransitionCode code) {
+    showScene(StandInScreen::scene("Free Play"), code);
+}
+
+void SceneManager::startPlayTutorial(TransitionCode code) {
+    showScene(StandInScreen::scene("Tutorial"), code);
+}
+
+void SceneManager::startSettings(TransitionCode code) {
+    showScene(StandInScreen::scene("Options"), code);
+}
+
+void SceneManager::startRecordSongList(TransitionCode code) {
+    showScene(StandInScreen::scene("My Recordings"), code);
 }
 
 void SceneManager::startPianoGameMode(TransitionCode code, bool multiplayer) {
-    (void)multiplayer;
-    showScene(launchScene(), code);
+    showScene(PlayScene2::scene(multiplayer), code);
+}
+
+void SceneManager::startPianoWorld(TransitionCode code) {
+    showScene(WorldStandInLayer::scene(), code);
 }
 
 stage::Scene* SceneManager::wrapLayer(stage::Layer* layer) {
@@ -95,7 +105,3 @@ stage::Scene* SceneManager::wrapLayer(stage::Layer* layer) {
 }
 
 void SceneManager::exitPianoApp() {}
-
-void SceneManager::setLaunchSceneFactory(SceneFactory factory) {
-    launchSceneFactory() = std::move(factory);
-}

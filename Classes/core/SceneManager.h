@@ -1,8 +1,6 @@
 // The one place through which full-screen scenes are switched.
 #pragma once
 
-#include <functional>
-
 namespace stage {
 class Layer;
 class Scene;
@@ -14,9 +12,6 @@ using TransitionCode = int;
 
 class SceneManager {
 public:
-    // Builds the scene shown until the start menu exists (the host sets its test scene).
-    using SceneFactory = std::function<stage::Scene*()>;
-
     // Wraps the scene in the transition of `code` and hands it to the director: it
     // replaces the running scene, or becomes the first one when none runs.
     static void showScene(stage::Scene* scene, TransitionCode code);
@@ -27,12 +22,17 @@ public:
     static void startMenu2(TransitionCode code);
     // The song browser (the file opened from outside, if any); the other arguments are ignored.
     static void startSongOnline(TransitionCode code, int unused, bool unusedFlag);
+    // Screens still to come: a window with their name and a way back to the start menu.
+    static void startPianoSoloMode(TransitionCode code);
+    static void startPlayTutorial(TransitionCode code);
+    static void startSettings(TransitionCode code);
+    static void startRecordSongList(TransitionCode code);
     // The game scene (its play-mode menu first; the duel layout with `multiplayer`).
     static void startPianoGameMode(TransitionCode code, bool multiplayer);
+    // The globe (a labelled stand-in whose back key returns to the start menu).
+    static void startPianoWorld(TransitionCode code);
     // A new scene holding `layer`; drops one reference of the layer; does not show it.
     static stage::Scene* wrapLayer(stage::Layer* layer);
     // Does nothing: the platform ends the app.
     static void exitPianoApp();
-    // Sets what the start functions show until their screens exist; null restores the plain one.
-    static void setLaunchSceneFactory(SceneFactory factory);
 };

@@ -68,6 +68,8 @@ public:
     bool isReady();
     // Fetches the song file into the writable directory; 0 when a request went out, else 1.
     int downloadSong();
+    // True while the download or a status or melody request is under way.
+    bool isRequestRunning() const { return downloading || requestBusy; }
     // Asks the server to set the song's status; 0 when sent, 1 when skipped.
     int setVerifyStatus(int newStatus);
     // Asks the server to set the song's melody channel; 0 when sent, 1 when skipped.

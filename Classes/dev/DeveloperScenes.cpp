@@ -4,6 +4,8 @@
 #include "EffectsShowcase.h"
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
+#include "PlaySongEntry.h"
+#include "NoteShowcase.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ const DeveloperScene kScenes[] = {
     {"effects", EffectsShowcase::createScene},
     {"keyboards", &KeyboardShowcase::scene},
     {"lanes", LaneShowcase::createScene},
+    {"play", createPlaySongScene},
+    {"notes", NoteShowcase::createScene},
 };
 
 std::string nameOf(const std::string& spec) {

@@ -50,6 +50,8 @@ public:
     int getDurationMs() const { return durationMs; }
     int getFadeMs() const { return fadeMs; }
     bool isAutoRemove() const { return autoRemove; }
+    // Whether the effect leaves its parent when its fade ends (a held note sets it at its release).
+    void setAutoRemove(bool remove) { autoRemove = remove; }
     stage::Sprite* getStarSprite() const { return starSprite; }
     stage::Sprite* getGlowSprite() const { return glowSprite; }
     stage::Sprite* getBeamSprite() const { return beamSprite; }

@@ -483,7 +483,7 @@ stage::Vec2 PianoKeyboard::getKeyLocatonByNote(int note) const {
     return getKeyPositionByNote(note);
 }
 
-int PianoKeyboard::convertToPlaybaleNote(int note) const {
+int PianoKeyboard::convertToPlaybaleNote(int note) {
     return instrument() == kDrumKit ? foldDrumNote(note) : note;
 }
 

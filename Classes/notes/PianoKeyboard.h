@@ -144,7 +144,7 @@ public:
     stage::Vec2 getKeyLocatonByNote(int note) const;
     PianoKey* getKeyByNote(int note) const;
     // Folds General MIDI drum notes onto the kit's pads while the drum kit is current.
-    int convertToPlaybaleNote(int note) const;
+    static int convertToPlaybaleNote(int note);
     // Distance from b to a in white-key widths (positive when a is higher).
     float getKeyDistanceByNotes(int a, int b) const;
 

@@ -11,10 +11,12 @@
 
 #include "EngineInput.h"
 #include "HostScript.h"
+#include "NodeTreeDump.h"
 #include "SdlInput.h"
 #include "stage/Director.h"
 #include "stage/EglGLView.h"
 #include "stage/FileUtils.h"
+#include "stage/HttpClient.h"
 #include "stage/SdlGLView.h"
 #include "stage/TextureCache.h"
 
@@ -23,6 +25,16 @@ namespace host {
 namespace {
 
 constexpr float kHeadlessStep = 1.0f / 60;
+constexpr auto kNetWaitLimit = std::chrono::seconds(10);  // a frame waits no longer for answers
+
+// Waits until every request sent has its answer waiting, so answers land at fixed frames; gives up
+// after the limit (a server that never answers must not hang the run).
+void waitForAnswers() {
+    stage::HttpClient* http = stage::HttpClient::shared();
+    auto deadline = std::chrono::steady_clock::now() + kNetWaitLimit;
+    while (http->answersWaiting() < http->requestsPending() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 // Assets from --assets first, then the build's asset directory; the writable directory from --writable.
 void configureFiles(const HostOptions& options) {
@@ -60,6 +72,7 @@ bool runFrame(unsigned frame, HostScript& script, InputSink& input, stage::GLVie
     step();
     bool ok = true;
     for (const std::string& file : script.takeScreenshots(frame)) ok = saveScreenshot(view, file) && ok;
+    for (const std::string& file : script.takeDumps(frame)) ok = dumpNodeTree(file) && ok;
     return ok;
 }
 
@@ -85,7 +98,12 @@ int runHeadless(const HostOptions& options, HostScript& script, const StartFunct
     unsigned frames = options.frames > 0 ? unsigned(options.frames) : script.lastFrame() + 1;
     bool ok = true;
     for (unsigned frame = 0; frame < frames && !director->isEnded(); ++frame)
-        ok = runFrame(frame, script, input, view, [director] { director->stepFrame(kHeadlessStep); }) && ok;
+        ok = runFrame(frame, script, input, view,
+                      [director, &options] {
+                          if (options.netSync) waitForAnswers();
+                          director->stepFrame(kHeadlessStep);
+                      }) &&
+             ok;
     if (!options.screenshot.empty()) ok = saveScreenshot(view, options.screenshot) && ok;
     ok = tearDown(script) && ok;
     return ok ? 0 : 1;

@@ -34,6 +34,7 @@ const char* hostUsage() {
            "  --lang CODE        language: en, chs or cht (default: the locale's)\n"
            "  --midi FILE        MIDI file to open\n"
            "  --open NAME[:ARGS] open a developer scene after the start\n"
+           "  --net-sync         headless: each frame waits for the answers of the requests sent\n"
            "  --help             this text\n";
 }
 
@@ -42,6 +43,10 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
         std::string option = argv[i];
         if (option == "--headless") {
             options.headless = true;
+            continue;
+        }
+        if (option == "--net-sync") {
+            options.netSync = true;
             continue;
         }
         if (option == "--help" || option == "-h") {

@@ -36,6 +36,12 @@ public:
         value = words_[next_++];
         return true;
     }
+    // The next word, if any is left.
+    bool rest(std::string& value) {
+        if (next_ >= words_.size()) return false;
+        value = words_[next_++];
+        return true;
+    }
     // True when every word was used.
     bool done() { return next_ == words_.size() || expected("the end of the line"); }
     // Records a failure (the first one wins); answers false.
@@ -129,11 +135,31 @@ bool key(Args& args, Builder& out) {
     return true;
 }
 
+// text STRING: typed into the focused edit box: the rest of the line's words joined by single blanks,
+// one pair of quotes taken off.
+bool text(Args& args, Builder& out) {
+    std::string typed, word;
+    while (args.rest(word)) typed += (typed.empty() ? "" : " ") + word;
+    if (typed.size() >= 2 && typed.front() == '"' && typed.back() == '"')
+        typed = typed.substr(1, typed.size() - 2);
+    if (typed.empty()) return args.fail("expected the text to type");
+    out.add(out.frame, ScriptEvent::Kind::Text).file = typed;
+    return true;
+}
+
 // screenshot FILE: after this frame is drawn.
 bool screenshot(Args& args, Builder& out) {
     std::string file;
     if (!(args.word(file) && args.done())) return false;
     out.add(out.frame, ScriptEvent::Kind::Screenshot).file = file;
+    return true;
+}
+
+// dump FILE: the scene's node tree after this frame is drawn.
+bool dump(Args& args, Builder& out) {
+    std::string file;
+    if (!(args.word(file) && args.done())) return false;
+    out.add(out.frame, ScriptEvent::Kind::Dump).file = file;
     return true;
 }
 
@@ -154,7 +180,9 @@ const std::pair<const char*, Command> kCommands[] = {
     {"cancel", [](Args& args, Builder& out) { return touchPhase(TouchPhase::Cancelled, args, out); }},
     {"drag", drag},
     {"key", key},
+    {"text", text},
     {"screenshot", screenshot},
+    {"dump", dump},
     {"wait", wait},
 };
 
@@ -229,22 +257,33 @@ void HostScript::deliverInput(unsigned frame, InputSink& sink) {
         const ScriptEvent& event = events_[nextInput_];
         if (event.kind == ScriptEvent::Kind::Touch) sink.touch(event.phase, event.id, event.x, event.y);
         if (event.kind == ScriptEvent::Kind::Key) sink.key(event.key);
+        if (event.kind == ScriptEvent::Kind::Text) sink.text(event.file.c_str());
     }
 }
 
-std::vector<std::string> HostScript::takeScreenshots(unsigned frame) {
+std::vector<std::string> HostScript::takeOutputs(ScriptEvent::Kind kind, size_t& next, unsigned frame) {
     std::vector<std::string> files;
-    for (; nextShot_ < events_.size() && events_[nextShot_].frame <= frame; ++nextShot_)
-        if (events_[nextShot_].kind == ScriptEvent::Kind::Screenshot)
-            files.push_back(events_[nextShot_].file);
+    for (; next < events_.size() && events_[next].frame <= frame; ++next)
+        if (events_[next].kind == kind) files.push_back(events_[next].file);
     return files;
+}
+
+std::vector<std::string> HostScript::takeScreenshots(unsigned frame) {
+    return takeOutputs(ScriptEvent::Kind::Screenshot, nextShot_, frame);
+}
+
+std::vector<std::string> HostScript::takeDumps(unsigned frame) {
+    return takeOutputs(ScriptEvent::Kind::Dump, nextDump_, frame);
 }
 
 size_t HostScript::pendingEvents() const {
     size_t pending = 0;
-    for (size_t i = std::min(nextInput_, nextShot_); i < events_.size(); ++i) {
-        bool isShot = events_[i].kind == ScriptEvent::Kind::Screenshot;
-        pending += (isShot ? i >= nextShot_ : i >= nextInput_) ? 1 : 0;
+    for (size_t i = std::min({nextInput_, nextShot_, nextDump_}); i < events_.size(); ++i) {
+        ScriptEvent::Kind kind = events_[i].kind;
+        size_t next = kind == ScriptEvent::Kind::Screenshot ? nextShot_
+                      : kind == ScriptEvent::Kind::Dump     ? nextDump_
+                                                            : nextInput_;
+        pending += i >= next ? 1 : 0;
     }
     return pending;
 }

@@ -10,14 +10,14 @@ namespace host {
 
 // One thing a script does at a frame; taps and drags are expanded into touches.
 struct ScriptEvent {
-    enum class Kind { Touch, Key, Screenshot };
+    enum class Kind { Touch, Key, Text, Screenshot, Dump };
     unsigned frame = 0;  // frame it belongs to (counted from 0)
     Kind kind = Kind::Touch;
     TouchPhase phase = TouchPhase::Began;  // Touch: which phase
     int id = 0;                            // Touch: touch id
     float x = 0, y = 0;                    // Touch: window pixels, origin top-left
     HostKey key = HostKey::Back;           // Key: which key
-    std::string file;                      // Screenshot: PNG path
+    std::string file;                      // Screenshot: PNG path; Dump: text file; Text: the text typed
     int line = 0;                          // script line it came from
 };
 
@@ -34,13 +34,19 @@ public:
     void deliverInput(unsigned frame, InputSink& sink);
     // The screenshots due up to this frame; call after the frame is drawn.
     std::vector<std::string> takeScreenshots(unsigned frame);
+    // The node-tree dumps due up to this frame; call after the frame is drawn.
+    std::vector<std::string> takeDumps(unsigned frame);
     // Events not yet delivered or taken (the run ended before their frame).
     size_t pendingEvents() const;
 
 private:
+    // The files of the outputs of `kind` due up to this frame, from `next` on.
+    std::vector<std::string> takeOutputs(ScriptEvent::Kind kind, size_t& next, unsigned frame);
+
     std::vector<ScriptEvent> events_;  // sorted by frame
     size_t nextInput_ = 0;             // first touch or key not yet delivered
     size_t nextShot_ = 0;              // first screenshot not yet taken
+    size_t nextDump_ = 0;              // first dump not yet written
 };
 
 }  // namespace host

@@ -17,7 +17,10 @@ public:
     // Typed text (UTF-8) for the focused edit box; ignored when none has the focus.
     virtual void text(const char* utf8) { (void)utf8; }
     // An editing key; answers false when no edit box took it, so it may serve as a plain key.
-    virtual bool textKey(TextKey key) { (void)key; return false; }
+    virtual bool textKey(TextKey key) {
+        (void)key;
+        return false;
+    }
 };
 
 }  // namespace host

@@ -8,7 +8,6 @@
 #include "HostApp.h"
 #include "HostEntry.h"
 #include "HostOptions.h"
-#include "TestScene.h"
 #include "activity/DesktopActivity.h"
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
@@ -51,8 +50,6 @@ int main(int argc, char** argv) {
         desktop = std::make_unique<activity::DesktopActivity>(stage::FileUtils::shared()->getWritablePath(),
                                                               options.lang);
         desktop->setFileHandler(melvarinOpenMidi);
-        // The game's start menu takes this place once it exists.
-        melvarinSetLaunchScene(host::createHostScene);
         melvarinHostStart(&view, desktop.get());
         if (!options.midi.empty()) desktop->fileChosen(options.midi);
         if (!options.open.empty() && !melvarinOpenDeveloperScene(options.open, error)) {

@@ -8,6 +8,9 @@
 #include "GameApplication.h"
 #include "MyExtAPIs.h"
 #include "SceneManager.h"
+#include "SongItem.h"
+#include "screens/SongListViewEx2.h"
+#include "screens/SongOnlineSceneEx2.h"
 #include "stage/Application.h"
 #include "stage/Scene.h"
 
@@ -227,23 +230,23 @@ TEST_F(AppContextTest, ClocksAreMonotonicSecondsAndFull64BitTicks) {
 }
 
 TEST_F(AppContextTest, OpeningAMidiFileShowsTheBrowserWithThePath) {
-    std::string seen;
-    SceneManager::setLaunchSceneFactory([&] {
-        seen = context()->getOpenMidiFile();
-        return stage::Scene::create();
-    });
     context()->openMidiFile(nullptr);
     context()->openMidiFile("");
-    EXPECT_EQ(seen, "");
     stage::Director::shared()->stepFrame(0.016f);
     EXPECT_EQ(stage::Director::shared()->getRunningScene(), nullptr);
 
+    // The browser reads the path while it is built; the path is gone afterwards.
     context()->openMidiFile("/sdcard/song.mid");
-    SceneManager::setLaunchSceneFactory(nullptr);
-    EXPECT_EQ(seen, "/sdcard/song.mid");
     EXPECT_EQ(context()->getOpenMidiFile(), "");
-    stage::Director::shared()->stepFrame(0.016f);
-    EXPECT_NE(stage::Director::shared()->getRunningScene(), nullptr);
+    for (int frame = 0; frame < 10; ++frame) stage::Director::shared()->stepFrame(0.016f);  // lists delivered
+    stage::Scene* running = stage::Director::shared()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    auto* browser = dynamic_cast<SongOnlineSceneEx2*>(running->getChildren().at(0));
+    ASSERT_NE(browser, nullptr);
+    ASSERT_NE(browser->getSubPane(), nullptr);
+    SongItem* first = browser->getSubPane()->getSongItemByIndex(3, 0);  // after the header and two special rows
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->localPath, "/sdcard/song.mid");
 }
 
 TEST_F(AppContextTest, FileNamesAndRecordingsList) {

@@ -38,6 +38,8 @@ public:
         std::string target;       // path and query exactly as sent
         std::string body;         // request body
         std::string contentType;  // the Content-Type header
+        std::map<std::string, std::string>
+            parts;  // a multipart form's parts by name, whose body the server consumes
     };
 
     void start() {
@@ -45,8 +47,10 @@ public:
             Reply reply;
             {
                 std::lock_guard<std::mutex> lock(mutex);
-                seen.push_back(
-                    {request.method, request.target, request.body, request.get_header_value("Content-Type")});
+                std::map<std::string, std::string> parts;
+                for (const auto& [name, part] : request.files) parts[name] = part.content;
+                seen.push_back({request.method, request.target, request.body,
+                                request.get_header_value("Content-Type"), parts});
                 auto it = replies.find(request.path);
                 if (it == replies.end())
                     reply.status = 404;
@@ -82,6 +86,21 @@ public:
     }
     size_t requestCount() { return requests().size(); }
 
+    // Starts and names the server as both online services.
+    void startAsBothHosts() {
+        start();
+        setenv("MELVARIN_RANKING_URL", root().c_str(), 1);
+        setenv("MELVARIN_SONGDB_URL", root().c_str(), 1);
+    }
+    // Lets every answer be delivered (so none reaches the next test), then unnames and stops it.
+    void stopAsBothHosts(const std::function<bool(const std::function<bool()>&)>& runUntil) {
+        release();
+        runUntil([] { return stage::HttpClient::shared()->requestsPending() == 0; });
+        unsetenv("MELVARIN_RANKING_URL");
+        unsetenv("MELVARIN_SONGDB_URL");
+        stop();
+    }
+
 private:
     httplib::Server server;
     ServerThread thread{server};
@@ -113,6 +132,17 @@ inline std::string nextRandomDigit() {
     return digit;
 }
 
+// Steps frames of 1/60 s until done() holds, giving the HTTP worker room; false after 10 s.
+inline bool stepFramesUntil(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        stage::Director::shared()->stepFrame(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 // A context test whose servers are a loopback server; both hosts point at it unless a test unsets them.
 class CatalogueTest : public ContextTest {
 protected:
@@ -123,18 +153,11 @@ protected:
 
     void SetUp() override {
         ContextTest::SetUp();
-        server.start();
-        setenv("MELVARIN_RANKING_URL", server.root().c_str(), 1);
-        setenv("MELVARIN_SONGDB_URL", server.root().c_str(), 1);
+        server.startAsBothHosts();
     }
     void TearDown() override {
-        // Every answer is delivered here, so none reaches the next test.
-        server.release();
-        runUntil([] { return stage::HttpClient::shared()->requestsPending() == 0; });
+        server.stopAsBothHosts(stepFramesUntil);
         kept.clear();
-        unsetenv("MELVARIN_RANKING_URL");
-        unsetenv("MELVARIN_SONGDB_URL");
-        server.stop();
         ContextTest::TearDown();
     }
 
@@ -145,15 +168,7 @@ protected:
         return object;
     }
     // Steps frames of 1/60 s until done() holds; false after 10 s.
-    bool runUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            stage::Director::shared()->stepFrame(1.0f / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    bool runUntil(const std::function<bool()>& done) { return stepFramesUntil(done); }
     // Steps frames for `seconds` of game time.
     void step(float seconds) {
         for (float t = 0; t < seconds; t += 1.0f / 60) stage::Director::shared()->stepFrame(1.0f / 60);

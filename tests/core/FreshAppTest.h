@@ -35,7 +35,6 @@ protected:
     }
 
     void TearDown() override {
-        SceneManager::setLaunchSceneFactory(nullptr);
         stage::Director::shared()->reset();
         AppContext::releaseSharedContext();
         stage::UserDefault::purgeSharedUserDefault();

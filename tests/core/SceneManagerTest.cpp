@@ -3,6 +3,7 @@
 
 #include "ContextTestFixture.h"
 #include "SceneManager.h"
+#include "screens/StartScene2.h"
 #include "stage/Layer.h"
 #include "stage/LayerColor.h"
 #include "stage/Scene.h"
@@ -68,26 +69,20 @@ TEST_F(SceneManagerTest, EveryTransitionCode) {
     }
 }
 
-TEST_F(SceneManagerTest, StartSceneShowsTheLaunchScene) {
-    SceneManager::startScene(0);
-    director()->stepFrame(1 / 60.0f);
-    stage::Scene* plain = director()->getRunningScene();
-    ASSERT_NE(plain, nullptr);
-    ASSERT_EQ(plain->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<stage::LayerColor*>(plain->getChildren()[0]), nullptr);
-
-    stage::Scene* hosts = nullptr;
-    SceneManager::setLaunchSceneFactory([&] { return hosts = stage::Scene::create(); });
-    for (auto start : {&SceneManager::startScene2, &SceneManager::startMenu, &SceneManager::startMenu2}) {
+TEST_F(SceneManagerTest, EveryMenuStartShowsTheStartMenu) {
+    for (auto start : {&SceneManager::startScene, &SceneManager::startScene2, &SceneManager::startMenu,
+                       &SceneManager::startMenu2}) {
         start(0);
         director()->stepFrame(1 / 60.0f);
-        EXPECT_EQ(director()->getRunningScene(), hosts);
+        stage::Scene* running = director()->getRunningScene();
+        ASSERT_NE(running, nullptr);
+        ASSERT_EQ(running->getChildrenCount(), 1u);
+        EXPECT_NE(dynamic_cast<StartScene2*>(running->getChildren()[0]), nullptr);
     }
 }
 
 TEST_F(SceneManagerTest, NullSceneIsIgnored) {
-    SceneManager::setLaunchSceneFactory([] { return nullptr; });
-    SceneManager::startScene(3);
+    SceneManager::showScene(nullptr, 3);
     director()->stepFrame(1 / 60.0f);
     EXPECT_EQ(director()->getRunningScene(), nullptr);
 }

@@ -28,6 +28,7 @@ public:
     void key(HostKey key) override {
         log.push_back(std::to_string(frame) + (key == HostKey::Back ? " back" : " menu"));
     }
+    void text(const char* utf8) override { log.push_back(std::to_string(frame) + " text [" + utf8 + "]"); }
     unsigned frame = 0;            // frame being played
     std::vector<std::string> log;  // everything delivered
 };
@@ -39,6 +40,8 @@ std::vector<std::string> play(HostScript& script, unsigned lastFrame) {
         script.deliverInput(recorder.frame, recorder);
         for (const std::string& file : script.takeScreenshots(recorder.frame))
             recorder.log.push_back(std::to_string(recorder.frame) + " screenshot " + file);
+        for (const std::string& file : script.takeDumps(recorder.frame))
+            recorder.log.push_back(std::to_string(recorder.frame) + " dump " + file);
     }
     return recorder.log;
 }
@@ -62,11 +65,13 @@ TEST(HostScriptTest, CommandsBecomeTouchesKeysAndScreenshots) {
         {"at 1 drag 0 0 40 80 4",
          {"1 began 0 (0,0)", "2 moved 0 (10,20)", "3 moved 0 (20,40)", "4 moved 0 (30,60)",
           "5 moved 0 (40,80)", "5 ended 0 (40,80)"}},
-        {"at 9 key back\nat 9 key menu\nat 9 screenshot out.png",
-         {"9 back", "9 menu", "9 screenshot out.png"}},
+        {"at 9 key back\nat 9 key menu\nat 9 screenshot out.png\nat 9 dump tree.txt",
+         {"9 back", "9 menu", "9 screenshot out.png", "9 dump tree.txt"}},
         // Lines without "at" follow the last "at", moved on by "wait"; lines may come out of order.
         {"# warm up\n\nat 10 key back   # trailing comment\nwait 5\ntap 1 2\nat 2 key menu",
          {"2 menu", "10 back", "15 began 0 (1,2)", "16 ended 0 (1,2)"}},
+        // Text is the rest of the line, one pair of quotes taken off.
+        {"at 4 text \"My  tune\"\nat 5 text 李小龙 x", {"4 text [My tune]", "5 text [李小龙 x]"}},
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(parseAndPlay(c.script), c.expected) << c.script;
@@ -88,6 +93,7 @@ TEST(HostScriptTest, BadLinesAreNamedByNumber) {
         {"\n\nkey home", "line 3: key: unknown key \"home\" (back or menu)"},
         {"screenshot", "line 1: screenshot: expected an argument at the end of the line"},
         {"wait -2", "line 1: wait: expected a frame count, found \"-2\""},
+        {"text", "line 1: text: expected the text to type"},
         {"at 99999999 tap 1 1", "line 1: expected \"at FRAME command ...\""},
         // Touches are checked in the order they play, whatever the order of the lines.
         {"at 1 down 3 1 1\nat 2 up 3 1 1\nat 3 move 3 1 1", "line 3: touch 3 is not down"},
@@ -108,16 +114,18 @@ TEST(HostScriptTest, BadLinesAreNamedByNumber) {
 TEST(HostScriptTest, LateCallsCatchUpAndNothingIsDeliveredTwice) {
     HostScript script;
     std::string error;
-    ASSERT_TRUE(script.parse("at 1 key back\nat 3 key menu\nat 3 screenshot a.png", error));
-    EXPECT_EQ(script.pendingEvents(), 3u);
+    ASSERT_TRUE(script.parse("at 1 key back\nat 3 key menu\nat 3 screenshot a.png\nat 4 dump t.txt", error));
+    EXPECT_EQ(script.pendingEvents(), 4u);
     Recorder recorder;
     recorder.frame = 5;
     script.deliverInput(5, recorder);
     script.deliverInput(5, recorder);
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"5 back", "5 menu"}));
-    EXPECT_EQ(script.pendingEvents(), 1u);
+    EXPECT_EQ(script.pendingEvents(), 2u);
     EXPECT_EQ(script.takeScreenshots(5), std::vector<std::string>{"a.png"});
     EXPECT_TRUE(script.takeScreenshots(6).empty());
+    EXPECT_EQ(script.pendingEvents(), 1u);
+    EXPECT_EQ(script.takeDumps(5), std::vector<std::string>{"t.txt"});
     EXPECT_EQ(script.pendingEvents(), 0u);
 }
 
