@@ -535,6 +535,11 @@ double AppContext::getCurrentTimeFloatEx() {
     return static_cast<double>(MyExtAPIs::getSystemTick()) / 1000.0;
 }
 
+long long AppContext::getWallClockMillis() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 void AppContext::printLog(const char* tag, const char* text) {
     std::fprintf(stderr, "I/%s: %s\n", tag ? tag : "", text ? text : "");
 }

@@ -185,6 +185,8 @@ public:
     static void setProcessClockForTesting(double (*clock)());
     // The platform's clock in seconds.
     static double getCurrentTimeFloatEx();
+    // Milliseconds since the epoch by the wall clock: names that must differ across launches.
+    static long long getWallClockMillis();
     // Writes a line to the log under `tag`.
     static void printLog(const char* tag, const char* text);
 

@@ -2,6 +2,7 @@
 #include "SceneManager.h"
 
 #include "play/PlayScene2.h"
+#include "play/PlaySceneSolo2.h"
 #include "play/WorldStandInLayer.h"
 #include "screens/SongOnlineSceneEx2.h"
 #include "screens/StandInScreen.h"
@@ -73,7 +74,7 @@ void SceneManager::startSongOnline(TransitionCode code, int unused, bool unusedF
 }
 
 void SceneManager::startPianoSoloMode(TransitionCode code) {
-    showScene(StandInScreen::scene("Free Play"), code);
+    showScene(PlaySceneSolo2::scene(), code);
 }
 
 void SceneManager::startPlayTutorial(TransitionCode code) {

@@ -22,8 +22,9 @@ public:
     static void startMenu2(TransitionCode code);
     // The song browser (the file opened from outside, if any); the other arguments are ignored.
     static void startSongOnline(TransitionCode code, int unused, bool unusedFlag);
-    // Screens still to come: a window with their name and a way back to the start menu.
+    // Free play (the current song played back, if any).
     static void startPianoSoloMode(TransitionCode code);
+    // Screens still to come: a window with their name and a way back to the start menu.
     static void startPlayTutorial(TransitionCode code);
     static void startSettings(TransitionCode code);
     static void startRecordSongList(TransitionCode code);

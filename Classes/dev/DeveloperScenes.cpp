@@ -4,8 +4,9 @@
 #include "EffectsShowcase.h"
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
-#include "PlaySongEntry.h"
 #include "NoteShowcase.h"
+#include "PlaySongEntry.h"
+#include "SoloEntry.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ const DeveloperScene kScenes[] = {
     {"lanes", LaneShowcase::createScene},
     {"play", createPlaySongScene},
     {"notes", NoteShowcase::createScene},
+    {"solo", createSoloScene},
 };
 
 std::string nameOf(const std::string& spec) {

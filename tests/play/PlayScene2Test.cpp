@@ -15,6 +15,7 @@
 #include "play/PlayModeMenu.h"
 #include "play/PlayScene2.h"
 #include "play/PlayTestFixture.h"
+#include "screens/ScreenTestSupport.h"
 #include "screens/SongOnlineSceneEx2.h"
 #include "stage/UserDefault.h"
 
@@ -23,13 +24,6 @@ namespace {
 using playertest::FileNote;
 
 constexpr int kTrumpet = 138;  // locked at a total of 0
-
-// The message box the scene shows, or null.
-MyMessageBox* shownBox(PlayScene2* game) {
-    for (stage::Node* child : game->getChildren())
-        if (auto* box = dynamic_cast<MyMessageBox*>(child)) return box;
-    return nullptr;
-}
 
 class PlayScene2Test : public PlayTest {
 protected:
