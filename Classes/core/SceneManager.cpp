@@ -4,6 +4,7 @@
 #include "play/PlayScene2.h"
 #include "play/PlaySceneSolo2.h"
 #include "play/WorldStandInLayer.h"
+#include "screens/PianoSettingsView.h"
 #include "screens/SongOnlineSceneEx2.h"
 #include "screens/StandInScreen.h"
 #include "screens/StartScene2.h"
@@ -82,7 +83,7 @@ void SceneManager::startPlayTutorial(TransitionCode code) {
 }
 
 void SceneManager::startSettings(TransitionCode code) {
-    showScene(StandInScreen::scene("Options"), code);
+    showScene(PianoSettingsView::scene(), code);
 }
 
 void SceneManager::startRecordSongList(TransitionCode code) {

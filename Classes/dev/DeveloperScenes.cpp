@@ -5,6 +5,7 @@
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
 #include "NoteShowcase.h"
+#include "PanelEntries.h"
 #include "PlaySongEntry.h"
 #include "SoloEntry.h"
 
@@ -27,6 +28,8 @@ const DeveloperScene kScenes[] = {
     {"play", createPlaySongScene},
     {"notes", NoteShowcase::createScene},
     {"solo", createSoloScene},
+    {"menu", createMenuCommandScene},
+    {"settings-pages", createSettingsPagesScene},
 };
 
 std::string nameOf(const std::string& spec) {
