@@ -3,6 +3,7 @@
 #include "MyTableView.h"
 
 #include "stage/Director.h"
+#include "stage/TableViewCell.h"
 #include "stage/Touch.h"
 
 namespace {
@@ -42,4 +43,11 @@ void MyTableView::onTouchEnded(stage::Touch* touch) {
 void MyTableView::checkIsMoved(stage::Touch* touch) {
     int distance = static_cast<int>(touch->getLocation().distance(touchStart));
     if (static_cast<float>(distance) > kTapDistance * tapScale) touchMoved = true;
+}
+
+stage::TableViewCell* MyTableView::freshCell() {
+    stage::TableViewCell* cell = dequeueCell();
+    if (!cell) return stage::TableViewCell::create();
+    cell->removeAllChildren();
+    return cell;
 }

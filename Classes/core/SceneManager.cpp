@@ -5,6 +5,7 @@
 #include "play/PlaySceneSolo2.h"
 #include "play/WorldStandInLayer.h"
 #include "screens/PianoSettingsView.h"
+#include "screens/SongOnlineScene.h"
 #include "screens/SongOnlineSceneEx2.h"
 #include "screens/StandInScreen.h"
 #include "screens/StartScene2.h"
@@ -87,7 +88,7 @@ void SceneManager::startSettings(TransitionCode code) {
 }
 
 void SceneManager::startRecordSongList(TransitionCode code) {
-    showScene(StandInScreen::scene("My Recordings"), code);
+    showScene(SongOnlineScene::scene(1, false), code);
 }
 
 void SceneManager::startPianoGameMode(TransitionCode code, bool multiplayer) {

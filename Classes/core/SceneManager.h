@@ -26,6 +26,7 @@ public:
     static void startPianoSoloMode(TransitionCode code);
     // Screens still to come: a window with their name and a way back to the start menu.
     static void startPlayTutorial(TransitionCode code);
+    // The recordings list.
     static void startRecordSongList(TransitionCode code);
     // The options.
     static void startSettings(TransitionCode code);

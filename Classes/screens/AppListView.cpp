@@ -181,11 +181,7 @@ unsigned AppListView::numberOfCellsInTableView(stage::TableView*) {
 }
 
 stage::TableViewCell* AppListView::tableCellAtIndex(stage::TableView* view, unsigned index) {
-    stage::TableViewCell* cell = view->dequeueCell();
-    if (cell)
-        cell->removeAllChildren();
-    else
-        cell = stage::TableViewCell::create();
+    stage::TableViewCell* cell = static_cast<MyTableView*>(view)->freshCell();  // the view is ours
     fillCell(cell, index, cellSizeForTable(view));
     return cell;
 }
