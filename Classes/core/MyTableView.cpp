@@ -2,6 +2,9 @@
 // 10 x (window height / 480) points from where it began.
 #include "MyTableView.h"
 
+#include <cstdint>
+
+#include "MySpriteEx.h"
 #include "stage/Director.h"
 #include "stage/TableViewCell.h"
 #include "stage/Touch.h"
@@ -9,6 +12,7 @@
 namespace {
 
 constexpr float kTapDistance = 10;  // points on a window 480 points high
+constexpr uint8_t kSeparatorOpacity = 128;
 constexpr float kReferenceHeight = 480;
 
 }  // namespace
@@ -50,4 +54,13 @@ stage::TableViewCell* MyTableView::freshCell() {
     if (!cell) return stage::TableViewCell::create();
     cell->removeAllChildren();
     return cell;
+}
+
+void MyTableView::addSeparator(stage::Node* cell, float width) {
+    MySpriteEx* line = MySpriteEx::create("lighting_h.png");
+    if (!line) return;
+    line->setSize(static_cast<int>(width), 4);
+    line->setPosition(width / 2, 0);
+    line->setOpacity(kSeparatorOpacity);
+    cell->addChild(line, 2);
 }

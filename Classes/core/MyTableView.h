@@ -12,6 +12,8 @@ public:
 
     // A cell that scrolled out, emptied, else a new one: for tableCellAtIndex to fill.
     stage::TableViewCell* freshCell();
+    // The faint line along the bottom of a row `width` wide.
+    static void addSeparator(stage::Node* cell, float width);
 
     bool onTouchBegan(stage::Touch* touch) override;
     void onTouchMoved(stage::Touch* touch) override;

@@ -30,6 +30,7 @@ const DeveloperScene kScenes[] = {
     {"solo", createSoloScene},
     {"menu", createMenuCommandScene},
     {"settings-pages", createSettingsPagesScene},
+    {"recommend", createRecommendScene},
 };
 
 std::string nameOf(const std::string& spec) {

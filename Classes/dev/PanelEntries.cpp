@@ -1,11 +1,12 @@
 // The developer entries of panels that nothing live opens: the start menu with a command sent to it,
-// and the options with their page menu.
+// the options with their page menu and the recommended songs.
 #include "PanelEntries.h"
 
 #include <cstdlib>
 
 #include "AppContext.h"
 #include "screens/PianoSettingsView.h"
+#include "screens/RecommendSongLayer.h"
 #include "screens/StartScene2.h"
 #include "stage/Scene.h"
 
@@ -26,4 +27,9 @@ stage::Scene* createSettingsPagesScene(const std::string& args, std::string& err
     (void)args, (void)error;
     AppContext::sharedContext()->setNonStopPlay(false);
     return PianoSettingsView::scene();
+}
+
+stage::Scene* createRecommendScene(const std::string& args, std::string& error) {
+    (void)args, (void)error;
+    return RecommendSongLayer::scene();
 }

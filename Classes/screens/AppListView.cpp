@@ -22,7 +22,6 @@
 namespace {
 
 constexpr uint8_t kBackdropOpacity = 180;
-constexpr uint8_t kSeparatorOpacity = 128;
 const stage::Color3B kCyan{0, 255, 255};
 const stage::Color3B kWhite{255, 255, 255};
 
@@ -195,12 +194,7 @@ void AppListView::fillCell(stage::TableViewCell* cell, unsigned row, const stage
     int p = static_cast<int>(0.8f * h);
     int m = static_cast<int>(15 * s);
     float fontSize = static_cast<float>(static_cast<int>(25 * s));
-    if (MySpriteEx* line = MySpriteEx::create("lighting_h.png")) {
-        line->setSize(static_cast<int>(w), 4);
-        line->setPosition(w / 2, 0);
-        line->setOpacity(kSeparatorOpacity);
-        cell->addChild(line, 2);
-    }
+    MyTableView::addSeparator(cell, w);
     if (MySpriteEx* picture = MySpriteEx::create(entry(r, kPicture))) {
         picture->fitToRect(stage::Rect(0, 0, static_cast<float>(p), static_cast<float>(p)));
         picture->setPosition(static_cast<float>(m + p / 2), static_cast<float>(static_cast<int>(h / 2)));

@@ -28,7 +28,6 @@ const stage::Color3B kFavouriteBlue{200, 200, 255};
 constexpr int kLoadingZ = 10;
 constexpr int kMessageTimeOut = 3500;  // ms
 constexpr int kCloseBox = 37;
-constexpr uint8_t kSeparatorOpacity = 128;
 constexpr uint8_t kLockOpacity = 90;
 constexpr uint8_t kFavouriteOpacity = 130;
 
@@ -277,12 +276,7 @@ void SongListView::fillCell(stage::TableViewCell* cell, unsigned row, const stag
     float h = size.height;
     float d = static_cast<float>(static_cast<int>(h * 0.1875f));
     float right = static_cast<float>(static_cast<int>(w * 0.95f));
-    if (MySpriteEx* line = MySpriteEx::create("lighting_h.png")) {
-        line->setSize(static_cast<int>(w), 4);
-        line->setPosition(w / 2, 0);
-        line->setOpacity(kSeparatorOpacity);
-        cell->addChild(line, 2);
-    }
+    MyTableView::addSeparator(cell, w);
     if (!list || row >= list->songs.count()) return;
     SongItem* entry = list->songs.at(row);
     AppContext* context = AppContext::sharedContext();

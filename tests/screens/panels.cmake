@@ -1,6 +1,6 @@
-# The options, other-apps and recordings host runs: the real program, headless with offline audio and fresh
+# The options, other-apps, recordings and recommended-songs host runs: the real program, headless with offline audio and fresh
 # settings, driven by scripts; each step is checked on a node-tree dump and photographed.
-foreach(run options apps recordings)
+foreach(run options apps recordings recommend)
   add_test(NAME panels_host_${run}
            COMMAND ${CMAKE_COMMAND} -DMELVARIN=$<TARGET_FILE:melvarin> -DTOOL=$<TARGET_FILE:screens_run_tool>
                    -DWORK=${CMAKE_BINARY_DIR}/panels-host/${run} -DSCREENS=${CMAKE_BINARY_DIR}/screens
