@@ -118,6 +118,8 @@ bool PianoPlayer::importSong(const char* path, bool keepFileLengths, int melodyC
     // Without a path nothing parses and the song is left empty.
     if (!parser->parseMidiBuffer(data, melodyCode, skip, drumMode) && path) return false;
     parser->getEventMan().adjustMelodyNoteLengthByFlute(!keepFileLengths, melodyCode, drumMode);
+    // Loading, not the first tick, walks the whole song.
+    parser->getEventMan().buildTimeIndexes();
     copySongFacts();
     const char* lyricsEnding = context->language == 2 ? "_t.txt" : ".txt";
     lyricsLoaded = path && lyrics->loadLyrics(replaceLastFour(path, lyricsEnding));
@@ -324,7 +326,8 @@ void PianoPlayer::announceMelodyNote(MidiEventSet& set, const MidiEventList& com
     int word = lyricIndex++;
     if (!delegate) return;
     MidiEvent& on = *set.on;
-    on.lyricWord = showLyrics && lyricsLoaded ? lyrics->getLyricsWord(word) : nullptr;
+    // A song without lyrics hands out "" while lyrics are shown.
+    on.lyricWord = showLyrics ? lyrics->getLyricsWord(word) : nullptr;
     // The chord at a melody note's time is every note starting within one chord span of it.
     if (on.role == NoteRoleMelody) {
         on.drumWeight = 0;

@@ -3,11 +3,11 @@
 
 #include "play/PlayScene2.h"
 #include "play/PlaySceneSolo2.h"
+#include "play/TutorialScene.h"
 #include "play/WorldStandInLayer.h"
 #include "screens/PianoSettingsView.h"
 #include "screens/SongOnlineScene.h"
 #include "screens/SongOnlineSceneEx2.h"
-#include "screens/StandInScreen.h"
 #include "screens/StartScene2.h"
 #include "stage/Director.h"
 #include "stage/Layer.h"
@@ -80,7 +80,7 @@ void SceneManager::startPianoSoloMode(TransitionCode code) {
 }
 
 void SceneManager::startPlayTutorial(TransitionCode code) {
-    showScene(StandInScreen::scene("Tutorial"), code);
+    showScene(TutorialScene::scene(), code);
 }
 
 void SceneManager::startSettings(TransitionCode code) {

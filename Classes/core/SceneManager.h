@@ -24,7 +24,7 @@ public:
     static void startSongOnline(TransitionCode code, int unused, bool unusedFlag);
     // Free play (the current song played back, if any).
     static void startPianoSoloMode(TransitionCode code);
-    // Screens still to come: a window with their name and a way back to the start menu.
+    // The sound test on its own.
     static void startPlayTutorial(TransitionCode code);
     // The recordings list.
     static void startRecordSongList(TransitionCode code);

@@ -2,12 +2,15 @@
 #include "DeveloperScenes.h"
 
 #include "EffectsShowcase.h"
+#include "FluteShowcase.h"
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
 #include "NoteShowcase.h"
 #include "PanelEntries.h"
 #include "PlaySongEntry.h"
+#include "SequencerShowcase.h"
 #include "SoloEntry.h"
+#include "StaveShowcase.h"
 
 namespace {
 
@@ -25,9 +28,15 @@ const DeveloperScene kScenes[] = {
     {"effects", EffectsShowcase::createScene},
     {"keyboards", &KeyboardShowcase::scene},
     {"lanes", LaneShowcase::createScene},
-    {"play", createPlaySongScene},
     {"notes", NoteShowcase::createScene},
+    {"play", createPlaySongScene},
     {"solo", createSoloScene},
+    {"tutorial", createTutorialScene},
+    {"competition", createCompetitionScene},
+    {"duel", createDuelScene},
+    {"staff", StaveShowcase::createScene},
+    {"flute", FluteShowcase::createScene},
+    {"sequencer", SequencerShowcase::createScene},
     {"menu", createMenuCommandScene},
     {"settings-pages", createSettingsPagesScene},
     {"recommend", createRecommendScene},

@@ -19,6 +19,10 @@ class Scene;
 
 class EqVisualizerSprite;
 class InstrumentListLayer;
+class MultiplayerStartLayer;
+class MyGameCenter;
+class PlayerPanel;
+class SongList;
 class MyButton;
 class MySpriteEx;
 class NoteSpriteManager2;
@@ -100,6 +104,23 @@ public:
     // The result panel (booking the run), or the pause panel after a demonstration.
     void showSingplePlayResult(bool passed);
 
+    // --- competition and duel -------------------------------------------------------------
+    // The competition list from its first song, life 40 and one running score.
+    void competitionStart();
+    // Announces the next song of the list (the run passes when there is none).
+    void competitionNext();
+    // The result panel of the whole competition.
+    void showCompetitionResult(bool passed);
+    // The duel lobby; the pause button turns into a back button until removeAllMenu.
+    void showMultiplayerStartLayer();
+    // PLAY in the lobby: the invitation box while no match runs.
+    void startMultiPlayer();
+    void onPlaySingleNote(SingleNote* note) override;
+    void onPlayCommand(int command, int a, int b) override;
+    void onPlaySong(MPPlaySong* song) override;
+    void onMatchStarted() override;
+    void onMatchEnded() override;
+
     // --- score, life and status line ------------------------------------------------------
     // Life within 0 to 50; at 0 the run fails.
     void changLife(int delta);
@@ -140,6 +161,10 @@ public:
     PianoKeyboard* getKeyboard() const { return keyboard; }
     const stage::Rect& getKeyboardRect() const { return keyboardRect; }
     const stage::Rect& getNoteArea() const { return noteArea; }
+    int getCompetitionIndex() const { return competitionIndex; }
+    SongList* getCompetitionList() const { return competitionList; }
+    MultiplayerStartLayer* getLobby() const { return lobby; }
+    PlayerPanel* getDuelPanel() const { return duelPanel; }
     PauseMenu* getPauseMenu() const { return pauseMenu; }
     PlayDoneMenu2* getResultMenu() const { return resultMenu; }
     PlayModeMenu* getPlayModeMenu() const { return playModeMenu; }
@@ -178,6 +203,15 @@ private:
     void showLoadFailure();
     // Whether the current instrument is the drum kit.
     static bool isDrumKit();
+    // The competition, the duel layout or the current song, as the scene was opened for.
+    void startRun();
+    // Loads and starts the announced competition song.
+    void competitionPlay();
+    // The result panel with the run's score; the rate prompt and ads are the caller's.
+    void showResultPanel(bool passed);
+    // Where a peer's song path names a file of ours (a plain relative name in the writable
+    // directory or among the assets); empty for any other path.
+    static std::string knownSongPath(const std::string& path);
 
     PianoPlayer* player = nullptr;                  // the shared player, a child while the scene lives
     NoteSpriteManager2* lanes = nullptr;            // child, retained
@@ -211,4 +245,10 @@ private:
     int judgingDepth = 0;                           // judging steps under way
     bool pendingPassed = false;                     // the recorded end was a pass
     bool laidOut = false;                           // makeLayout ran
+    SongList* competitionList = nullptr;            // retained once made
+    int competitionIndex = -1;                      // the list entry played
+    bool competitionAnnounced = false;              // the NEXT box is up; its song waits for it
+    MyGameCenter* gameCenter = nullptr;             // the shared duel bridge
+    PlayerPanel* duelPanel = nullptr;               // child in the duel layout
+    MultiplayerStartLayer* lobby = nullptr;         // child while the lobby shows
 };

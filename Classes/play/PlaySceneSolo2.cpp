@@ -425,7 +425,12 @@ void PlaySceneSolo2::playCommand(int command, int param) {
             leaveAfterTake(command);
             break;
         case 15:
-            if (keyboard && isDrumKit()) keyboard->setDrumLayout(keyboardRect, spinPoint, true);
+            if (!keyboard || !isDrumKit()) break;
+            // Layout index 1 marks the step sequencer.
+            if (keyboard->getLayoutIndex() == 1)
+                keyboard->setDrumLayout(keyboardRect, spinPoint, true);
+            else
+                keyboard->setDrumAutoBeatLayout(keyboardRect, spinPoint, true);
             break;
         case 45:
             player->setAutoPlay(PlayModeRecording);

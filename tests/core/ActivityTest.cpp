@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "../platform/TempDir.h"
 #include "activity/DesktopActivity.h"
 #include "activity/FakeActivity.h"
 #include "activity/Utf16.h"
@@ -29,13 +30,6 @@ private:
     std::string old_;
     bool hadOld_ = false;
 };
-
-std::filesystem::path freshDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 TEST(ActivityRegistry, NullRestoresTheHostThatOffersNothing) {
     activity::FakeActivity fake;
@@ -70,21 +64,22 @@ TEST(DesktopActivity, LanguageFromOptionOrLocale) {
         {"", nullptr, nullptr, "C.UTF-8", "en_US"},
         {"", nullptr, nullptr, nullptr, "en_US"},
     };
-    auto dir = freshDir("melvarin-desktop-lang");
+    TempDir dir;
     for (const Case& c : cases) {
         ScopedEnv all("LC_ALL", c.lcAll), messages("LC_MESSAGES", c.lcMessages), lang("LANG", c.lang);
-        DesktopActivity host(dir.string(), c.option);
+        DesktopActivity host(dir.path(), c.option);
         EXPECT_EQ(host.getCurrentLanguage(), c.expected) << c.option << " " << (c.lang ? c.lang : "");
     }
 }
 
 TEST(DesktopActivity, DeviceIdIsMadeOnceAndKept) {
-    auto dir = freshDir("melvarin-desktop-id");
-    std::string first = DesktopActivity(dir.string()).getDeviceId();
+    TempDir dir;
+    const std::string withoutSlash = dir.path().substr(0, dir.path().size() - 1);
+    std::string first = DesktopActivity(withoutSlash).getDeviceId();
     EXPECT_EQ(first.size(), 16u);
-    EXPECT_EQ(DesktopActivity(dir.string() + "/").getDeviceId(), first);  // a new process reads it back
-    std::filesystem::remove(dir / "device_id.txt");
-    EXPECT_NE(DesktopActivity(dir.string()).getDeviceId(), first);
+    EXPECT_EQ(DesktopActivity(dir.path()).getDeviceId(), first);  // a new process reads it back
+    std::filesystem::remove(dir.path() + "device_id.txt");
+    EXPECT_NE(DesktopActivity(withoutSlash).getDeviceId(), first);
 }
 
 TEST(DesktopActivity, DeviceIdStaysStableWhenItCannotBeKept) {
@@ -95,7 +90,8 @@ TEST(DesktopActivity, DeviceIdStaysStableWhenItCannotBeKept) {
 }
 
 TEST(DesktopActivity, ClockIsMonotonicMilliseconds) {
-    DesktopActivity host(freshDir("melvarin-desktop-clock").string());
+    TempDir dir;
+    DesktopActivity host(dir.path());
     int64_t a = host.getSystemTick();
     int64_t b = host.getSystemTick();
     EXPECT_GT(a, 0);
@@ -103,7 +99,8 @@ TEST(DesktopActivity, ClockIsMonotonicMilliseconds) {
 }
 
 TEST(DesktopActivity, HandedInFilesReachTheHandler) {
-    DesktopActivity host(freshDir("melvarin-desktop-file").string());
+    TempDir dir;
+    DesktopActivity host(dir.path());
     host.fileChosen("/tmp/ignored.mid");  // no handler yet: nothing happens
     std::string received;
     host.setFileHandler([&](const std::string& path) { received = path; });

@@ -244,7 +244,8 @@ TEST_F(AppContextTest, OpeningAMidiFileShowsTheBrowserWithThePath) {
     auto* browser = dynamic_cast<SongOnlineSceneEx2*>(running->getChildren().at(0));
     ASSERT_NE(browser, nullptr);
     ASSERT_NE(browser->getSubPane(), nullptr);
-    SongItem* first = browser->getSubPane()->getSongItemByIndex(3, 0);  // after the header and two special rows
+    SongItem* first =
+        browser->getSubPane()->getSongItemByIndex(3, 0);  // after the header and two special rows
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->localPath, "/sdcard/song.mid");
 }

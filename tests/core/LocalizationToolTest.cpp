@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/TempDir.h"
 #include "LocalizationTool.h"
 #include "stage/FileUtils.h"
 
@@ -15,20 +16,12 @@ const std::string kMark = "\xEF\xBB\xBF";  // UTF-8 byte-order mark
 
 class LocalizationToolTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
+    TempDir dir;  // of this test alone: runs of the same test at once must not share files
     LocalizationTool table;
-
-    void SetUp() override {
-        dir =
-            std::filesystem::temp_directory_path() /
-            ("melvarin-l10n-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Writes the bytes to a file and loads it.
     bool load(const std::string& bytes) {
-        std::string path = (dir / "strings_en.txt").string();
+        std::string path = dir.path() + "strings_en.txt";
         std::ofstream(path, std::ios::binary) << bytes;
         return table.loadStrings(path.c_str());
     }
@@ -51,10 +44,10 @@ TEST_F(LocalizationToolTest, LooksKeysUpInTheFile) {
 }
 
 TEST_F(LocalizationToolTest, ResolvesNamesThroughTheAssetSearchPaths) {
-    std::ofstream(dir / "strings_chs.txt", std::ios::binary) << kMark + R"({"OK":"确定"})";
+    std::ofstream(dir.path() + "strings_chs.txt", std::ios::binary) << kMark + R"({"OK":"确定"})";
     auto* files = stage::FileUtils::shared();
     std::vector<std::string> saved = files->getSearchPaths();
-    files->setSearchPaths({dir.string()});
+    files->setSearchPaths({dir.path()});
     EXPECT_TRUE(table.loadStrings("strings_chs.txt"));
     files->setSearchPaths(saved);
     EXPECT_EQ(text("OK"), "确定");
@@ -106,7 +99,7 @@ TEST_F(LocalizationToolTest, UnusableFilesLeaveTheTableEmpty) {
 
 TEST_F(LocalizationToolTest, MissingFileLeavesTheTableEmpty) {
     ASSERT_TRUE(load(kMark + R"({"OK":"Okay"})"));
-    EXPECT_FALSE(table.loadStrings((dir / "strings_none.txt").c_str()));
+    EXPECT_FALSE(table.loadStrings((dir.path() + "strings_none.txt").c_str()));
     EXPECT_FALSE(table.loadStrings(nullptr));
     EXPECT_EQ(table.count(), 0u);
 }

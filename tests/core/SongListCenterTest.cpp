@@ -5,6 +5,7 @@
 #include "CatalogueTestSupport.h"
 #include "SongListCenter.h"
 #include "SongListManager.h"
+#include "stage/Ref.h"
 
 namespace {
 
@@ -103,6 +104,9 @@ TEST_F(SongListCenterTest, ACenterGoneBeforeItsListsAnswerIsNotCalled) {
     list->setHttpUrl(bandRoot() + "song_list_ex.php?listStyle=1", false);
     SongListCenter* center = SongListCenter::create(false);
     center->retain();
+    // The test's reference becomes the only one, so the release below destroys the center even when
+    // the request arrives before any frame has drained the pool.
+    stage::AutoreleasePool::shared().drain();
     center->addSongList(list);
     ASSERT_EQ(list->downloadSongList(true, false), 0);
     ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));

@@ -368,11 +368,14 @@ TEST_F(SongListTest, ServerPagesLoadThroughTheManager) {
     EXPECT_FALSE(list->isLocal);
     EXPECT_EQ(list->loadState, kListMore);
 
-    server.reply("/piano/band_db/song_list_ex.php", 200, serverPage(30, 20, 10, 20));
+    // Held until the start is seen: an answer within those frames would replace the waiting event.
+    server.reply("/piano/band_db/song_list_ex.php", 200, serverPage(30, 20, 10, 20), true);
     events.seen.clear();
     EXPECT_EQ(list->downloadSongList(false, true), 0);
     step(0.02f);
+    ASSERT_FALSE(events.seen.empty());
     EXPECT_EQ(events.seen.front().first, kSongListRequestStarted);
+    server.release();
     ASSERT_TRUE(runUntil([&] { return events.last() == kSongListLoaded; }));
     EXPECT_EQ(list->getPageIndex(), 1);
     EXPECT_EQ(list->songs.count(), 30u);

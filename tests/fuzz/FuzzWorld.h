@@ -13,6 +13,8 @@
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
 #include "stage/NullGLView.h"
+#include "stage/Ref.h"
+#include "stage/Scheduler.h"
 
 namespace fuzzworld {
 
@@ -32,9 +34,20 @@ public:
         return path;
     }
 
+    // Ends an input as a frame would: the objects it made go, and so do the per-frame functions they
+    // unscheduled (the scheduler frees those on its next run).
+    static void settle() {
+        stage::AutoreleasePool::shared().drain();
+        stage::Director::shared()->getScheduler()->update(0);
+    }
+
 private:
     World() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "melvarin-fuzz-XXXXXX").string();
+        // Memory-backed where there is one: the readers' saves flush to disk, which would slow every input.
+        std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "melvarin-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) __builtin_trap();
         dir_ = pattern + "/";
         stage::FileUtils::shared()->setWritablePath(dir_);

@@ -15,7 +15,6 @@
 #include "play/PlayModeMenu.h"
 #include "play/PlayScene2.h"
 #include "play/PlayTestFixture.h"
-#include "screens/ScreenTestSupport.h"
 #include "screens/SongOnlineSceneEx2.h"
 #include "stage/UserDefault.h"
 

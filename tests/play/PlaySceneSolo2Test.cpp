@@ -6,12 +6,15 @@
 #include <fstream>
 
 #include "AppUIDefinition.h"
+#include "MidiEventSet.h"
 #include "MyMessageBox.h"
 #include "PianoPlayer.h"
 #include "PianoPlayerTestSupport.h"
 #include "SongList.h"
+#include "notes/NoteSpriteManager.h"
 #include "notes/PianoKey.h"
 #include "notes/PianoKeyboard.h"
+#include "notes/SimpleSpriteBase.h"
 #include "play/PlaySceneSolo2.h"
 #include "play/PlayTestFixture.h"
 #include "play/RecordSoloLayer.h"
@@ -196,6 +199,61 @@ TEST_F(PlaySceneSolo2Test, ComputerKeysPlayTheKeyboardsOctave) {
     EXPECT_TRUE(solo->keyEvent(0, 'a'));
 }
 
+TEST_F(PlaySceneSolo2Test, CommandFifteenSwitchesTheDrumKitAndItsSequencer) {
+    AppContext::sharedContext()->setInstrument(kDrumKit);
+    openScene();
+    PianoKeyboard* keyboard = solo->getKeyboard();
+    ASSERT_NE(keyboard, nullptr);
+    for (int expected : {1, 0, 1}) {
+        solo->playCommand(15, 0);
+        EXPECT_EQ(keyboard->getLayoutIndex(), expected);
+    }
+    solo->playCommand(98, 0);
+    int piano = solo->getKeyboard()->getLayoutIndex();
+    solo->playCommand(15, 0);
+    EXPECT_EQ(solo->getKeyboard()->getLayoutIndex(), piano);
+}
+
+TEST_F(PlaySceneSolo2Test, FluteStylesHoldEachKeyLongerThanTheOthers) {
+    struct Case {
+        int instrument;
+        int duration;  // ms a key sounds
+    };
+    for (const Case& c : {Case{0, 360}, Case{24, 360}, Case{131, 7200}, Case{137, 7200}}) {
+        AppContext::sharedContext()->setInstrument(c.instrument);
+        openScene();
+        solo->playCommand(100, 0);
+        solo->playCommand(48, 0);
+        frames(3);
+        solo->pianoKeyDown(72);
+        MidiEventSet* note = player()->getParser()->getEventMan().getMelodyList()->getHead();
+        ASSERT_NE(note, nullptr) << c.instrument;
+        EXPECT_EQ(note->on->duration, c.duration) << c.instrument;
+    }
+}
+
+TEST_F(PlaySceneSolo2Test, BeatsPumpTheSpinSpriteBurstOrSendItFlying) {
+    openScene();
+    NoteSpriteManager* notes = solo->getNoteManager();
+    auto bursts = [&] {
+        int count = 0;
+        for (SimpleSpriteBase* effect : notes->getEffectSprites()) count += effect->getType() == 3;
+        return count;
+    };
+    struct Case {
+        int a, b;
+        bool newSpin;  // the last note of a phrase sends the spin sprite off
+        bool burst;    // a burst behind the notes
+    };
+    for (const Case& c : {Case{0, 0, false, false}, Case{0, 1, false, true}, Case{1, 0, true, false}}) {
+        SpinSpriteEx* spin = notes->getSpinSprite();
+        int before = bursts();
+        solo->playEvent(PlayerEventBeat, c.a, c.b);
+        EXPECT_EQ(notes->getSpinSprite() != spin, c.newSpin) << c.a << c.b;
+        EXPECT_EQ(bursts() > before, c.burst) << c.a << c.b;
+    }
+}
+
 TEST_F(PlaySceneSolo2Test, AStopWithoutNotesOffersNoSaveBox) {
     openScene();
     solo->playCommand(100, 0);
@@ -281,6 +339,30 @@ TEST_F(PlaySceneSolo2Test, LeavingWhileRecordingOffersTheTakeFirst) {
     std::vector<SongItem*> list = storedRecordings();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(takeFiles().size(), 2u);
+}
+
+TEST_F(PlaySceneSolo2Test, ThePanelShowsOneControlByMode) {
+    runScene();
+    RecordSoloLayer* panel = RecordSoloLayer::create();
+    ASSERT_NE(panel, nullptr);
+    scene->addChild(panel);
+    struct Case {
+        int mode;
+        int button;   // the one in place, -1 none
+        int command;  // what it sends
+    };
+    for (const Case& c :
+         {Case{kRecordIdle, 2, 45}, Case{kRecording, 0, 51}, Case{kReplaying, 0, 50}, Case{7, -1, 0}}) {
+        panel->setRecordingMode(c.mode);
+        for (int i = 0; i < 4; ++i) {
+            MyButton* button = panel->getButton(i);
+            bool inPlace = button->getPosition() == button->getHomePosition() && button->getPosition().x >= 0;
+            EXPECT_EQ(inPlace, i == c.button) << c.mode << " " << i;
+            if (i == c.button) {
+                EXPECT_EQ(button->command, c.command) << c.mode;
+            }
+        }
+    }
 }
 
 TEST_F(PlaySceneSolo2Test, TheClockBlinksRedOnlyWhileRecording) {

@@ -20,6 +20,7 @@
 #include "stage/Sprite.h"
 #include "stage/TableViewCell.h"
 #include "stage/TextureCache.h"
+#include "stage/UserDefault.h"
 
 namespace {
 
@@ -162,6 +163,23 @@ TEST_F(SongBrowserTest, ADueSongAsksFirstALockedOneDoesNothingAndAnOpenOnePlays)
     EXPECT_EQ(findNode<MyMessageBox>(browser), nullptr);
     EXPECT_EQ(context->currentSong->title, "Greensleeves");
     EXPECT_TRUE(shows<PlayScene2>());
+}
+
+TEST_F(SongBrowserTest, AlbumProgressSurvivesARestart) {
+    AppContext::sharedContext()->increaseCurrentLevel(1, 10);  // the first song of the album passed
+    int counter = AppContext::sharedContext()->getCurrentLevel();
+    // A new process: the settings come back from their file.
+    stage::Director::shared()->reset();
+    stage::Director::shared()->setOpenGLView(&view);
+    AppContext::releaseSharedContext();
+    stage::UserDefault::purgeSharedUserDefault();
+    ASSERT_EQ(AppContext::sharedContext()->getCurrentLevel(), counter);
+    openBrowser();
+    tapRow(browser->getRootPane(), 1);
+    SongListViewEx2* folk = browser->getSubPane();
+    EXPECT_EQ(labelsOf(folk->getTable()->cellAtIndex(1)),
+              (std::vector<std::string>{"1. Greensleeves", localised("PASSED")}));
+    EXPECT_EQ(labelsOf(folk->getTable()->cellAtIndex(2)).at(1), "GO!");
 }
 
 class SharedMidiTest : public SongBrowserTest {

@@ -143,6 +143,27 @@ TEST_F(PlayerTest, LoadsThePackedSongBeforeThePlainOneWithItsLyrics) {
     }
 }
 
+TEST_F(PlayerTest, ASongWithoutLyricsGivesEmptyWordsWhileLyricsAreShown) {
+    writeFile("plain.mid", songFile({{0, 60, 100}, {500, 62, 100}}));
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        ASSERT_EQ(player->loadMusic("plain.mid", false, 0, 0, false), 1);
+        EXPECT_FALSE(player->lyricsLoaded);
+        player->showLyrics = shown;
+        log.calls.clear();
+        start(PlayModeDemo);
+        tick(10);
+        int coming = 0;
+        for (const PlayerCall& call : log.calls) {
+            if (call.kind != PlayerCall::Coming) continue;
+            ++coming;
+            EXPECT_EQ(call.note.noWord, !shown);
+            EXPECT_EQ(call.note.word, "");
+        }
+        EXPECT_EQ(coming, 2);
+    }
+}
+
 TEST_F(PlayerTest, ALoadThatCannotBeReadOrParsedFails) {
     writeFile("broken.mid", {'M', 'T', 'h', 'd', 0, 0});
     writeFile("ab", songFile({{0, 60, 100}}));

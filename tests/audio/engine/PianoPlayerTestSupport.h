@@ -28,7 +28,8 @@ namespace playertest {
 struct NoteCopy {
     int type = 0, time = 0, note = 0, velocity = 0, channel = 0, role = 0, program = 0, duration = 0;
     int drumWeight = 0;
-    std::string word;  // the lyric character, "" for none
+    std::string word;     // the lyric character, "" for none
+    bool noWord = false;  // the lyric character was null, not even ""
 };
 
 // One delegate call as the log keeps it.
@@ -99,8 +100,17 @@ private:
         return calls.back();
     }
     void addNote(PlayerCall::Kind kind, const MidiEvent& e) {
-        add(kind).note = {e.type, e.time,    e.note,     e.velocity,   e.channel,
-                          e.role, e.program, e.duration, e.drumWeight, e.lyricWord ? e.lyricWord : ""};
+        add(kind).note = {e.type,
+                          e.time,
+                          e.note,
+                          e.velocity,
+                          e.channel,
+                          e.role,
+                          e.program,
+                          e.duration,
+                          e.drumWeight,
+                          e.lyricWord ? e.lyricWord : "",
+                          e.lyricWord == nullptr};
     }
 };
 

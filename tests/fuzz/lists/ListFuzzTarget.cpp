@@ -7,7 +7,6 @@
 #include "FuzzWorld.h"
 #include "PlayList.h"
 #include "SongList.h"
-#include "stage/Ref.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzworld::World& world = fuzzworld::World::shared();
@@ -31,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (AppContext::packAndSaveDataToFileEx(data, size, "stored.mid", world.dir(), ".pls") == 1)
         songs->loadPlayList(world.dir() + "stored.pls", "playlist_fuzz_1.txt");
     songs->release();
-    stage::AutoreleasePool::shared().drain();
+    fuzzworld::World::settle();
     return 0;
 }

@@ -11,5 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!loaded && tool.count() != 0) __builtin_trap();
     tool.getLocalizateString("piano_level_album");
     tool.getLocalizateString("");
+    fuzzworld::World::settle();
     return 0;
 }

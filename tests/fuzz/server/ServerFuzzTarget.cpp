@@ -6,7 +6,6 @@
 #include "MyHttpClient.h"
 #include "SongList.h"
 #include "SongSearchKeyWordList.h"
-#include "stage/Ref.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzworld::World::shared();
@@ -18,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     client->parseRequestUploadSongResult(body, size);
     client->parseRequestSendRegisterResult(body, size);
     SongSearchKeyWordList::create()->parseKeyWordList(body, size);
-    stage::AutoreleasePool::shared().drain();
+    fuzzworld::World::settle();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "FuzzWorld.h"
 #include "stage/Image.h"
 #include "stage/SpriteFrameCache.h"
+#include "stage/TextureCache.h"
 
 namespace {
 
@@ -30,5 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cache->addSpriteFramesWithFile("sheet.plist", picture);
     cache->getSpriteFrameByName("key_white.png");
     cache->removeSpriteFrames();
+    // The picture is read again for the next input, so nothing is left in the cache at exit.
+    stage::TextureCache::shared()->removeAllTextures();
+    fuzzworld::World::settle();
     return 0;
 }
