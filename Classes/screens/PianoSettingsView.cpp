@@ -11,6 +11,7 @@
 #include "MySpriteEx.h"
 #include "MyUserDataUtils.h"
 #include "SceneManager.h"
+#include "play/TutorialScene.h"
 #include "stage/Layer.h"
 #include "stage/Scene.h"
 #include "stage/UserDefault.h"
@@ -144,6 +145,8 @@ void PianoSettingsView::buildChoicePage(const char* descriptionText, int command
 void PianoSettingsView::showTestSound() {
     content->removeAllChildren();
     description = firstChoice = secondChoice = nullptr;
+    if (TutorialScene* test = TutorialScene::create(contentWidth, contentHeight, false))
+        content->addChild(test);
 }
 
 void PianoSettingsView::showTapPlayButton() {

@@ -29,7 +29,7 @@ public:
     void keyBackClicked() override;
     void keyMenuClicked() override;
 
-    // Empties the page area for the sound test.
+    // The sound test in the page area.
     void showTestSound();
     // Builds the tap-option page, then its marks.
     void showTapPlayButton();

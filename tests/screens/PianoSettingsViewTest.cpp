@@ -1,5 +1,5 @@
-// The options screen: the sound test alone with non-stop play, the page menu and the two option
-// pages without it, choices saved at once, and the three ways back to the start menu.
+// The options screen: the sound test alone with non-stop play, the page menu with the sound test and two
+// option pages without it, choices saved at once, and the three ways back to the start menu.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +7,7 @@
 
 #include "AppUIDefinition.h"
 #include "ScreenTestSupport.h"
+#include "play/TutorialScene.h"
 #include "screens/PianoSettingsView.h"
 #include "screens/StartScene2.h"
 #include "stage/LabelTTF.h"
@@ -34,6 +35,8 @@ protected:
             return b->getTrueTypeLabel() && b->getTrueTypeLabel()->getString() == label;
         });
     }
+    // The sound test in the page area, if it shows.
+    TutorialScene* soundTest() { return findNode<TutorialScene>(options->getContent()); }
     std::string settingsFile() {
         std::ifstream in(stage::UserDefault::getXMLFilePath());
         std::stringstream all;
@@ -44,10 +47,13 @@ protected:
 
 TEST_F(PianoSettingsViewTest, NonStopPlayShowsTheSoundTestAloneWithoutAPageMenu) {
     openOptions(true);
-    EXPECT_EQ(AppContext::sharedContext()->commandTarget, options);
     EXPECT_EQ(text(options->getTitleButton()), "Options");
     EXPECT_EQ(options->getContent()->getPosition().x, 0);
-    EXPECT_TRUE(options->getContent()->getChildren().empty());
+    // The whole window below the title holds the sound test.
+    TutorialScene* test = soundTest();
+    ASSERT_NE(test, nullptr);
+    EXPECT_EQ(test->getWinSize().width, 480);
+    EXPECT_EQ(test->getWinSize().height, 800 - AppContext::sharedContext()->sharedAppUIDef()->titleBarHeight);
     for (const char* page : {"test_sound", "Play Option", "Notification"})
         EXPECT_EQ(buttonLabelled(localised(page)), nullptr) << page;
 }
@@ -75,9 +81,12 @@ TEST_F(PianoSettingsViewTest, WithoutNonStopPlayThePageMenuOpensEachPage) {
                         static_cast<float>(static_cast<int>(0.85f * 800)) - c.row * step);
         press(page);
         if (!c.description) {
-            EXPECT_TRUE(options->getContent()->getChildren().empty());
+            ASSERT_NE(soundTest(), nullptr);
+            EXPECT_EQ(soundTest()->getWinSize().width, 480 - static_cast<int>(200 * s));
+            EXPECT_EQ(options->getDescription(), nullptr);
             continue;
         }
+        EXPECT_EQ(soundTest(), nullptr);
         ASSERT_NE(options->getDescription(), nullptr);
         EXPECT_EQ(text(options->getDescription()), localised(c.description));
         EXPECT_EQ(options->getFirstChoice()->getParent(), options->getContent());

@@ -6,6 +6,7 @@ run_printing(options 480x800 ${SCRIPTS}/options.txt)
 expect_in(${WORK}/options.txt "PianoSettingsView")
 expect_in(${WORK}/options.txt "\"Options\"")
 expect_not_in(${WORK}/options.txt "\"Notification\"")
+expect_in(${WORK}/options.txt "TutorialScene")
 expect_in(${WORK}/options-back.txt "StartScene2")
 expect_not_in(${WORK}/options-back.txt "PianoSettingsView")
 
