@@ -78,6 +78,20 @@ TEST_F(SongOnlineSceneTest, WithoutTakesOnlyTheSamplesShowAsDemos) {
     EXPECT_EQ(AppContext::sharedContext()->commandTarget, recordings);
 }
 
+TEST_F(SongOnlineSceneTest, TheSamplesFollowTheLanguage) {
+    struct Case {
+        int language;       // AppContext's
+        const char* first;  // the first sample's row
+    };
+    const Case cases[] = {{0, "1. Twinkle, Twinkle, Little Star"}, {1, "1. 小星星"}, {2, "1. 小星星"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        AppContext::sharedContext()->language = c.language;
+        openRecordings();
+        EXPECT_EQ(row(0)[0], c.first);
+    }
+}
+
 TEST_F(SongOnlineSceneTest, StoredTakesComeFirstNumberedFromOne) {
     storeTakes({"Morning", "Evening"});
     openRecordings();
