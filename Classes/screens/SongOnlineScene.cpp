@@ -20,7 +20,6 @@ namespace {
 constexpr int kFromBottom = 8;  // free play moves in from the bottom
 constexpr uint8_t kBoxOpacity = 160;
 constexpr uint8_t kFlowerOpacity = 60;
-constexpr int kMessageTimeOut = 3500;  // ms
 
 }  // namespace
 
