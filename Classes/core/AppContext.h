@@ -128,6 +128,8 @@ public:
     // Full path of the recordings list.
     static std::string getRecordSongFileList();
     bool isNonStopPlay() const { return nonStopPlay; }
+    // Always on in the game; off only where a developer scene shows the pages it hides.
+    void setNonStopPlay(bool on) { nonStopPlay = on; }
     // Leaves song test mode off.
     void checkifSongInTestMode() { songTestMode = false; }
 

@@ -5,8 +5,9 @@
 #include "play/PlaySceneSolo2.h"
 #include "play/TutorialScene.h"
 #include "play/WorldStandInLayer.h"
+#include "screens/PianoSettingsView.h"
+#include "screens/SongOnlineScene.h"
 #include "screens/SongOnlineSceneEx2.h"
-#include "screens/StandInScreen.h"
 #include "screens/StartScene2.h"
 #include "stage/Director.h"
 #include "stage/Layer.h"
@@ -83,11 +84,11 @@ void SceneManager::startPlayTutorial(TransitionCode code) {
 }
 
 void SceneManager::startSettings(TransitionCode code) {
-    showScene(StandInScreen::scene("Options"), code);
+    showScene(PianoSettingsView::scene(), code);
 }
 
 void SceneManager::startRecordSongList(TransitionCode code) {
-    showScene(StandInScreen::scene("My Recordings"), code);
+    showScene(SongOnlineScene::scene(1, false), code);
 }
 
 void SceneManager::startPianoGameMode(TransitionCode code, bool multiplayer) {

@@ -26,9 +26,10 @@ public:
     static void startPianoSoloMode(TransitionCode code);
     // The sound test on its own.
     static void startPlayTutorial(TransitionCode code);
-    // Screens still to come: a window with their name and a way back to the start menu.
-    static void startSettings(TransitionCode code);
+    // The recordings list.
     static void startRecordSongList(TransitionCode code);
+    // The options.
+    static void startSettings(TransitionCode code);
     // The game scene (its play-mode menu first; the duel layout with `multiplayer`).
     static void startPianoGameMode(TransitionCode code, bool multiplayer);
     // The globe (a labelled stand-in whose back key returns to the start menu).

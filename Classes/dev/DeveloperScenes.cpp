@@ -6,6 +6,7 @@
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
 #include "NoteShowcase.h"
+#include "PanelEntries.h"
 #include "PlaySongEntry.h"
 #include "SequencerShowcase.h"
 #include "SoloEntry.h"
@@ -29,7 +30,6 @@ const DeveloperScene kScenes[] = {
     {"lanes", LaneShowcase::createScene},
     {"notes", NoteShowcase::createScene},
     {"play", createPlaySongScene},
-    {"notes", NoteShowcase::createScene},
     {"solo", createSoloScene},
     {"tutorial", createTutorialScene},
     {"competition", createCompetitionScene},
@@ -37,6 +37,9 @@ const DeveloperScene kScenes[] = {
     {"staff", StaveShowcase::createScene},
     {"flute", FluteShowcase::createScene},
     {"sequencer", SequencerShowcase::createScene},
+    {"menu", createMenuCommandScene},
+    {"settings-pages", createSettingsPagesScene},
+    {"recommend", createRecommendScene},
 };
 
 std::string nameOf(const std::string& spec) {
