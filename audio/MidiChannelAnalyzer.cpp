@@ -9,6 +9,12 @@
 void MidiChannelAnalyzer::beginAddNotes() {
     channels.clear();
     melodyChannel = 0;
+    closedSlices = 0;
+}
+
+void MidiChannelAnalyzer::settle(MidiChannelInfo& info) const {
+    info.addNoteEnd(int(closedSlices - info.closedUpTo));
+    info.closedUpTo = closedSlices;
 }
 
 int MidiChannelAnalyzer::indexOf(int channel) const {
@@ -23,13 +29,18 @@ void MidiChannelAnalyzer::addNote(int channel, int note, int program) {
     if (index < 0) {
         if (int(channels.size()) >= kMaxChannels) return;
         index = int(channels.size());
-        channels.push_back(MidiChannelInfo{.channel = channel, .program = program});
+        channels.push_back(
+            MidiChannelInfo{.channel = channel, .program = program, .closedUpTo = closedSlices});
     }
-    channels[std::size_t(index)].addNote(note);
+    MidiChannelInfo& info = channels[std::size_t(index)];
+    settle(info);
+    info.addNote(note);
 }
 
-void MidiChannelAnalyzer::addNoteEnd() {
-    for (MidiChannelInfo& info : channels) info.addNoteEnd();
+void MidiChannelAnalyzer::addNoteEnd(int slices) {
+    // Counted only: each channel closes them at its next note or when it is judged, the same as closing
+    // them one by one, since nothing came between.
+    if (slices > 0) closedSlices += slices;
 }
 
 const MidiChannelInfo* MidiChannelAnalyzer::whoIsMelody() const {
@@ -45,6 +56,7 @@ const MidiChannelInfo* MidiChannelAnalyzer::whoIsMelody() const {
 }
 
 void MidiChannelAnalyzer::endAllNotes() {
+    for (MidiChannelInfo& info : channels) settle(info);
     // A song on one channel has its melody there, whether or not it looks like one; a song without
     // any takes its melody from track 1.
     if (channels.size() < 2) {
@@ -57,5 +69,8 @@ void MidiChannelAnalyzer::endAllNotes() {
 
 bool MidiChannelAnalyzer::isMelodayChannel(int channel) const {
     int index = indexOf(channel);
-    return index >= 0 && channels[std::size_t(index)].isMelodyTrack();
+    if (index < 0) return false;
+    MidiChannelInfo info = channels[std::size_t(index)];
+    settle(info);
+    return info.isMelodyTrack();
 }

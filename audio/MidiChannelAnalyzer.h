@@ -16,8 +16,8 @@ public:
     // Counts a note of channel, watching the channel from its first note on with program.
     void addNote(int channel, int note, int program);
 
-    // Closes the 25 ms slice of every channel watched.
-    void addNoteEnd();
+    // Closes the 25 ms slice of every channel watched, and `slices` - 1 empty ones after it.
+    void addNoteEnd(int slices = 1);
 
     // Decides the melody channel once the walk is over.
     void endAllNotes();
@@ -33,10 +33,14 @@ private:
     // Index of channel's info, -1 when it has not played.
     int indexOf(int channel) const;
 
+    // Closes into info the slices the walk closed since info's last note.
+    void settle(MidiChannelInfo& info) const;
+
     // Of the qualifying channels the one with the highest top note, then the highest bottom note, the
     // earliest on a full tie; null when none qualifies.
     const MidiChannelInfo* whoIsMelody() const;
 
     std::vector<MidiChannelInfo> channels;  // in order of first note
     int melodyChannel = 0;                  // the answer of the last endAllNotes
+    long closedSlices = 0;                  // slices the walk closed; a channel takes them at its next note
 };

@@ -28,7 +28,10 @@ void MidiChannelInfo::addNote(int note) {
     noteSum += note;
 }
 
-void MidiChannelInfo::addNoteEnd() {
+void MidiChannelInfo::addNoteEnd(int slices) {
+    if (slices <= 0) return;
+    // Every slice after the first is empty, so sparse.
+    sparseSlices += slices - 1;
     if (sliceNotes >= 3) dense = true;
     if (sliceNotes >= 2) {
         ++multiSlices;

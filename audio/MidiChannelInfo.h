@@ -13,12 +13,13 @@ struct MidiChannelInfo {
     int program;           // the channel's program when its first note came
     long noteSum = 0;      // sum of the note numbers
     int noteCount = 0;     // notes seen
+    long closedUpTo = 0;   // the walk's slices closed into this record so far (the analyzer's count)
 
     // Counts one note into the open slice.
     void addNote(int note);
 
-    // Closes the open slice.
-    void addNoteEnd();
+    // Closes the open slice, and `slices` - 1 empty ones after it.
+    void addNoteEnd(int slices = 1);
 
     // The mean note, 0 for none.
     int averageNote() const;

@@ -111,15 +111,18 @@ bool MidiEventList::isIncludeMelody() const {
     return false;
 }
 
+void MidiEventList::buildTimeIndex() const {
+    if (!timeIndexStale) return;
+    timeIndex.clear();
+    int n = 0;
+    for (MidiEventSet* set = head; set; set = set->next, ++n)
+        if (n % kIndexStep == 0) timeIndex.push_back(set);
+    timeIndexStale = false;
+}
+
 MidiEventSet* MidiEventList::findFirstSetAfterTick(int t) const {
     // The list is in time order: start from the last indexed note before t.
-    if (timeIndexStale) {
-        timeIndex.clear();
-        int n = 0;
-        for (MidiEventSet* set = head; set; set = set->next, ++n)
-            if (n % kIndexStep == 0) timeIndex.push_back(set);
-        timeIndexStale = false;
-    }
+    buildTimeIndex();
     auto after = std::partition_point(timeIndex.begin(), timeIndex.end(),
                                       [t](const MidiEventSet* set) { return set->getTime() < t; });
     MidiEventSet* set = after == timeIndex.begin() ? head : *(after - 1);

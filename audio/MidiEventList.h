@@ -45,6 +45,9 @@ public:
     // The first note starting at or after t, or null.
     MidiEventSet* findFirstSetAfterTick(int t) const;
 
+    // Builds the index the time searches start from, unless it is up to date (the searches build it too).
+    void buildTimeIndex() const;
+
     // Index of the first note starting at or after t, -1 when none.
     int findFirstIndexAfterTick(int t) const;
 
@@ -74,8 +77,8 @@ private:
     // Forgets the hints into the list after notes were destroyed.
     void invalidateHints();
 
-    MidiEventSet* head = nullptr;      // first note
-    MidiEventSet* tailHint = nullptr;  // at or before the last note; null: start at the head
+    MidiEventSet* head = nullptr;                  // first note
+    MidiEventSet* tailHint = nullptr;              // at or before the last note; null: start at the head
     mutable std::vector<MidiEventSet*> timeIndex;  // every kIndexStep-th note, for the time searches
     mutable bool timeIndexStale = true;            // notes came or went since timeIndex was built
     // Open notes by channel and note, oldest first, so pairing a note-off costs no scan of the list.

@@ -110,6 +110,11 @@ std::unique_ptr<MidiEventList> MidiEventMan::getMidiEventListByTime(long from, l
     return unlessEmpty(std::move(notes));
 }
 
+void MidiEventMan::buildTimeIndexes() const {
+    melodyList->buildTimeIndex();
+    accompanimentList->buildTimeIndex();
+}
+
 int MidiEventMan::findNextMelodyEventTime(int t) const {
     const MidiEventSet* set = melodyList->findFirstSetAfterTick(t);
     return set ? set->getTime() : 0;

@@ -37,6 +37,9 @@ public:
     // Clones of the notes starting in [from, from + span), melody first; null when there are none.
     std::unique_ptr<MidiEventList> getMidiEventListByTime(long from, long span) const;
 
+    // Builds both lists' time indexes now, so that no later search pays for walking a whole song.
+    void buildTimeIndexes() const;
+
     // Start of the first melody note at or after t, else 0.
     int findNextMelodyEventTime(int t) const;
 

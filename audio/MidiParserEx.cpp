@@ -39,6 +39,19 @@ bool readSong(std::span<const uint8_t> file, tonwell::MIDIMultiTrack& song) {
 
 }  // namespace
 
+struct MidiParserEx::SongWalk {
+    // One event handed out.
+    struct Delivery {
+        int step;                              // the 25 ms step it came in
+        int track;                             // its track
+        int ms;                                // its time
+        tonwell::MIDITimedBigMessage message;  // the event
+    };
+    std::vector<Delivery> deliveries;  // in the order handed out
+    int steps = 0;                     // steps begun
+    bool whole = false;                // the walk reached the song's end
+};
+
 int MidiParserEx::parseMidiBuffer(std::span<const uint8_t> file, int melodyCode, bool skip, bool drum) {
     skipPrelude = skip;
     drumMode = drum;
@@ -47,8 +60,10 @@ int MidiParserEx::parseMidiBuffer(std::span<const uint8_t> file, int melodyCode,
     bool parsed = readSong(file, song);
     trackCount = song.GetNumTracks();
     trackChannel.assign(size_t(trackCount), -1);
-    if (parsed && melodyCode == MelodyCode::kDetect) {
-        parseMidiAndFindMelodyEx(song);
+    SongWalk walk;
+    bool detected = parsed && melodyCode == MelodyCode::kDetect;
+    if (detected) {
+        parseMidiAndFindMelodyEx(song, walk);
         melodyChannel = detectedChannel;
         secondMelodyChannel = -1;
         octaveUp = false;
@@ -60,7 +75,7 @@ int MidiParserEx::parseMidiBuffer(std::span<const uint8_t> file, int melodyCode,
     }
     resetSongState();
     if (!parsed) return 0;
-    parseMidi(song);
+    parseMidi(song, detected ? &walk : nullptr);
     return 1;
 }
 
@@ -74,38 +89,67 @@ void MidiParserEx::resetSongState() {
     firstBeatTime = 0;
 }
 
-void MidiParserEx::parseMidiAndFindMelodyEx(tonwell::MIDIMultiTrack& song) {
+void MidiParserEx::parseMidiAndFindMelodyEx(tonwell::MIDIMultiTrack& song, SongWalk& walk) {
     resetSongState();
     if (!analyzer) analyzer = std::make_unique<MidiChannelAnalyzer>();
     analyzer->beginAddNotes();
     tonwell::MIDISequencer sequencer(&song);
-    playDumpSequencer(sequencer, &MidiParserEx::detectEvent);
+    // Every event once, and a beat marker or so per beat.
+    size_t events = 0;
+    for (int i = 0; i < song.GetNumTracks(); ++i) events += size_t(song.GetTrack(i)->GetNumEvents());
+    walk.deliveries.reserve(events + events / 4);
+    playDumpSequencer(sequencer, &MidiParserEx::detectEvent, &walk);
     analyzer->endAllNotes();
     detectedChannel = analyzer->getMelodyChannel();
 }
 
-void MidiParserEx::parseMidi(tonwell::MIDIMultiTrack& song) {
-    tonwell::MIDISequencer sequencer(&song);
-    bool whole = playDumpSequencer(sequencer, &MidiParserEx::importEvent);
+void MidiParserEx::parseMidi(tonwell::MIDIMultiTrack& song, const SongWalk* walk) {
+    bool whole = false;
+    if (walk) {
+        whole = replayWalk(*walk, &MidiParserEx::importEvent);
+    } else {
+        tonwell::MIDISequencer sequencer(&song);
+        whole = playDumpSequencer(sequencer, &MidiParserEx::importEvent, nullptr);
+    }
     if (whole && skipPrelude) eventMan.skipPrelude();
 }
 
-bool MidiParserEx::playDumpSequencer(tonwell::MIDISequencer& sequencer, Handler handle) {
+bool MidiParserEx::replayWalk(const SongWalk& walk, Handler handle) {
+    // The steps up to each event's own are closed together: nothing happens between them.
+    int closed = 0;
+    for (const SongWalk::Delivery& delivery : walk.deliveries) {
+        if (analyzer) analyzer->addNoteEnd(delivery.step + 1 - closed);
+        closed = delivery.step + 1;
+        (this->*handle)(delivery.track, delivery.message, delivery.ms);
+    }
+    if (analyzer) analyzer->addNoteEnd(walk.steps - closed);
+    return walk.whole;
+}
+
+bool MidiParserEx::playDumpSequencer(tonwell::MIDISequencer& sequencer, Handler handle, SongWalk* record) {
     sequencer.GoToTimeMs(0);
     double next = 0;
+    if (record) record->whole = true;
     if (!sequencer.GetNextEventTimeMs(&next)) return true;
+    if (record) record->whole = false;
     // A tiny division at a fast tempo can bring a beat marker every microsecond: the budget ends such a
     // walk in bounded time.
     long budget = kWalkEventBudget;
     int track = 0;
     tonwell::MIDITimedBigMessage message;
-    for (double step = 0; step < kWalkEndMs; step += kStepMs) {
+    int steps = 0;
+    for (double step = 0; step < kWalkEndMs; step += kStepMs, ++steps) {
+        if (record) record->steps = steps + 1;
         if (analyzer) analyzer->addNoteEnd();
         while (next <= step) {
             if (budget-- == 0) return false;
             sequencer.GetNextEvent(&track, &message);
-            (this->*handle)(track, message, int(sequencer.GetCurrentTimeInMs()));
-            if (!sequencer.GetNextEventTimeMs(&next)) return true;
+            int ms = int(sequencer.GetCurrentTimeInMs());
+            (this->*handle)(track, message, ms);
+            if (record) record->deliveries.push_back({steps, track, ms, std::move(message)});
+            if (sequencer.GetNextEventTimeMs(&next)) continue;
+            if (record) record->whole = true;
+            return true;
         }
     }
     return false;

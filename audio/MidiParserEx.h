@@ -77,17 +77,26 @@ private:
     // Handles one event of a walk, at ms from the start, from track.
     using Handler = void (MidiParserEx::*)(int track, const tonwell::MIDITimedBigMessage& message, int ms);
 
+    // A walk as the sequencer delivered it, so the import after a detection replays it instead of walking
+    // the song a second time.
+    struct SongWalk;
+
     // Puts the song state back to that of an empty song.
     void resetSongState();
 
-    // The detection walk: feeds every note to the analyzer; the answer lands in detectedChannel.
-    void parseMidiAndFindMelodyEx(tonwell::MIDIMultiTrack& song);
+    // The detection walk: feeds every note to the analyzer; the answer lands in detectedChannel. The walk
+    // is kept in `walk`.
+    void parseMidiAndFindMelodyEx(tonwell::MIDIMultiTrack& song, SongWalk& walk);
 
-    // The import walk: stores the song's notes in the event manager.
-    void parseMidi(tonwell::MIDIMultiTrack& song);
+    // The import walk: stores the song's notes in the event manager; from `walk` when one was kept.
+    void parseMidi(tonwell::MIDIMultiTrack& song, const SongWalk* walk);
 
-    // Walks the song in 25 ms steps for at most 10 minutes; false when it was cut short.
-    bool playDumpSequencer(tonwell::MIDISequencer& sequencer, Handler handle);
+    // Walks the song in 25 ms steps for at most 10 minutes, keeping what it hands out in `record` when
+    // given; false when it was cut short.
+    bool playDumpSequencer(tonwell::MIDISequencer& sequencer, Handler handle, SongWalk* record);
+
+    // Hands out a kept walk's events again, step by step as the walk did; false when it was cut short.
+    bool replayWalk(const SongWalk& walk, Handler handle);
 
     // Takes beat, program, tempo and volume from an event; true when it was one of those.
     bool updateSongState(const tonwell::MIDITimedBigMessage& message, int ms);

@@ -118,6 +118,8 @@ bool PianoPlayer::importSong(const char* path, bool keepFileLengths, int melodyC
     // Without a path nothing parses and the song is left empty.
     if (!parser->parseMidiBuffer(data, melodyCode, skip, drumMode) && path) return false;
     parser->getEventMan().adjustMelodyNoteLengthByFlute(!keepFileLengths, melodyCode, drumMode);
+    // Loading, not the first tick, walks the whole song.
+    parser->getEventMan().buildTimeIndexes();
     copySongFacts();
     const char* lyricsEnding = context->language == 2 ? "_t.txt" : ".txt";
     lyricsLoaded = path && lyrics->loadLyrics(replaceLastFour(path, lyricsEnding));

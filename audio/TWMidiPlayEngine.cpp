@@ -13,7 +13,17 @@ void TWMidiPlayEngine::initEngine(const char* path) {
     if (system->init(kChannels, FMOD_INIT_NORMAL, nullptr) != FMOD_OK) {
         system->release();
         system = nullptr;
+        return;
     }
+    if (!bankPath.empty()) startBankLoad();
+}
+
+void TWMidiPlayEngine::startBankLoad() {
+    // A sound made without blocking starts its bank's load in the background and is not needed itself.
+    std::vector<uint8_t> clip = clipMaker.parseMidi(60, 0, 0, 1, 0);
+    FMOD::Sound* sound =
+        createClipSound(reinterpret_cast<const char*>(clip.data()), int(clip.size()), FMOD_NONBLOCKING);
+    if (sound) sound->release();
 }
 
 int TWMidiPlayEngine::playMidiNote(int note, int velocity, int durationMs, int program, int channel) {
@@ -59,14 +69,15 @@ int TWMidiPlayEngine::findAvaibleSoundPool() {
     return poolIndex;
 }
 
-FMOD::Sound* TWMidiPlayEngine::createClipSound(const char* data, int length) {
+FMOD::Sound* TWMidiPlayEngine::createClipSound(const char* data, int length, FMOD_MODE extraMode) {
     FMOD_CREATESOUNDEXINFO info{};
     info.cbsize = sizeof info;
     info.length = unsigned(length);
     info.dlsname = bankPath.c_str();
     info.suggestedsoundtype = FMOD_SOUND_TYPE_MIDI;
     FMOD::Sound* sound = nullptr;
-    if (system->createSound(data, FMOD_OPENMEMORY | FMOD_SOFTWARE, &info, &sound) != FMOD_OK) return nullptr;
+    if (system->createSound(data, FMOD_OPENMEMORY | FMOD_SOFTWARE | extraMode, &info, &sound) != FMOD_OK)
+        return nullptr;
     sound->setMode(FMOD_LOOP_OFF);
     return sound;
 }

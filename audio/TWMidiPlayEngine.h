@@ -85,7 +85,10 @@ private:
     int findAvaibleSoundPool();
 
     // A clip sound from memory, set to play once; null when it cannot be made.
-    FMOD::Sound* createClipSound(const char* data, int length);
+    FMOD::Sound* createClipSound(const char* data, int length, FMOD_MODE extraMode = 0);
+
+    // Starts loading the sound bank in the background, so the first note finds it ready.
+    void startBankLoad();
 
     // The release call shared by the two stop calls.
     void releaseVoices(int note, bool everyNote, int untilMs, int minimumMs);

@@ -63,11 +63,14 @@ void melvarinOpenMidi(const std::string& path) {
 }
 
 bool melvarinOpenDeveloperScene(const std::string& spec, std::string& error) {
-    // The start menu's demo leaves the drum kit current and its song playing; a developer scene
-    // starts as the menu's own ways on leave them: the default instrument, the player paused.
+    // The start menu's demo leaves the drum kit current and its song playing in the menu; a
+    // developer scene starts as without the menu: the default instrument, the player paused and in
+    // no scene, for the developer scene to take.
     AppContext* context = AppContext::sharedContext();
     context->setInstrument(AppContext::getDefaultInstrument());
-    context->sharePianoPlayer()->pausePlay();
+    PianoPlayer* player = context->sharePianoPlayer();
+    player->pausePlay();
+    player->removeFromParentAndCleanup(false);
     stage::Scene* scene = createDeveloperScene(spec, error);
     if (!scene) return false;
     SceneManager::showScene(scene, 0);

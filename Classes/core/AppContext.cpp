@@ -68,6 +68,9 @@ constexpr const char* kKeyPublisher = "key_pub";
 constexpr size_t kMinPayload = 50;     // shorter payloads are refused
 constexpr size_t kPayloadFiller = 48;  // filler before the payload inside the gzip member
 constexpr size_t kFileFiller = 29;     // filler before the gzip member in the file
+// Most a packed file may inflate to: songs and lists are well under 4 MiB, so more is a damaged or hostile
+// file.
+constexpr size_t kMaxPackedContent = (size_t(64) << 20) + kPayloadFiller;
 
 stage::UserDefault* store() {
     return stage::UserDefault::shared();
@@ -535,6 +538,11 @@ double AppContext::getCurrentTimeFloatEx() {
     return static_cast<double>(MyExtAPIs::getSystemTick()) / 1000.0;
 }
 
+long long AppContext::getWallClockMillis() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 void AppContext::printLog(const char* tag, const char* text) {
     std::fprintf(stderr, "I/%s: %s\n", tag ? tag : "", text ? text : "");
 }
@@ -556,7 +564,9 @@ int AppContext::unPackedData(const uint8_t* data, size_t length, std::vector<uin
     payload.clear();
     if (!data || length <= kFileFiller) return 0;
     std::vector<uint8_t> content;
-    stage::ZipUtils::inflateMemory(data + kFileFiller, length - kFileFiller, content);
+    if (stage::ZipUtils::inflateMemory(data + kFileFiller, length - kFileFiller, content, kMaxPackedContent) <
+        0)
+        printLog("AppContext", "packed file refused: its content inflates past 64 MiB");
     if (content.size() < kPayloadFiller) return 0;
     payload.assign(content.begin() + kPayloadFiller, content.end());
     return static_cast<int>(payload.size());

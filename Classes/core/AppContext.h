@@ -128,6 +128,8 @@ public:
     // Full path of the recordings list.
     static std::string getRecordSongFileList();
     bool isNonStopPlay() const { return nonStopPlay; }
+    // Always on in the game; off only where a developer scene shows the pages it hides.
+    void setNonStopPlay(bool on) { nonStopPlay = on; }
     // Leaves song test mode off.
     void checkifSongInTestMode() { songTestMode = false; }
 
@@ -185,6 +187,8 @@ public:
     static void setProcessClockForTesting(double (*clock)());
     // The platform's clock in seconds.
     static double getCurrentTimeFloatEx();
+    // Milliseconds since the epoch by the wall clock: names that must differ across launches.
+    static long long getWallClockMillis();
     // Writes a line to the log under `tag`.
     static void printLog(const char* tag, const char* text);
 

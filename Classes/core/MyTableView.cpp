@@ -2,12 +2,17 @@
 // 10 x (window height / 480) points from where it began.
 #include "MyTableView.h"
 
+#include <cstdint>
+
+#include "MySpriteEx.h"
 #include "stage/Director.h"
+#include "stage/TableViewCell.h"
 #include "stage/Touch.h"
 
 namespace {
 
 constexpr float kTapDistance = 10;  // points on a window 480 points high
+constexpr uint8_t kSeparatorOpacity = 128;
 constexpr float kReferenceHeight = 480;
 
 }  // namespace
@@ -42,4 +47,20 @@ void MyTableView::onTouchEnded(stage::Touch* touch) {
 void MyTableView::checkIsMoved(stage::Touch* touch) {
     int distance = static_cast<int>(touch->getLocation().distance(touchStart));
     if (static_cast<float>(distance) > kTapDistance * tapScale) touchMoved = true;
+}
+
+stage::TableViewCell* MyTableView::freshCell() {
+    stage::TableViewCell* cell = dequeueCell();
+    if (!cell) return stage::TableViewCell::create();
+    cell->removeAllChildren();
+    return cell;
+}
+
+void MyTableView::addSeparator(stage::Node* cell, float width) {
+    MySpriteEx* line = MySpriteEx::create("lighting_h.png");
+    if (!line) return;
+    line->setSize(static_cast<int>(width), 4);
+    line->setPosition(width / 2, 0);
+    line->setOpacity(kSeparatorOpacity);
+    cell->addChild(line, 2);
 }

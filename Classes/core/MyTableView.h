@@ -10,6 +10,11 @@ public:
     static MyTableView* create(stage::TableViewDataSource* dataSource, const stage::Size& viewSize,
                                stage::Node* container = nullptr);
 
+    // A cell that scrolled out, emptied, else a new one: for tableCellAtIndex to fill.
+    stage::TableViewCell* freshCell();
+    // The faint line along the bottom of a row `width` wide.
+    static void addSeparator(stage::Node* cell, float width);
+
     bool onTouchBegan(stage::Touch* touch) override;
     void onTouchMoved(stage::Touch* touch) override;
     // Decides between tap and scroll by the distance alone, then lets the table report a tap.

@@ -2,9 +2,12 @@
 #include "SceneManager.h"
 
 #include "play/PlayScene2.h"
+#include "play/PlaySceneSolo2.h"
+#include "play/TutorialScene.h"
 #include "play/WorldStandInLayer.h"
+#include "screens/PianoSettingsView.h"
+#include "screens/SongOnlineScene.h"
 #include "screens/SongOnlineSceneEx2.h"
-#include "screens/StandInScreen.h"
 #include "screens/StartScene2.h"
 #include "stage/Director.h"
 #include "stage/Layer.h"
@@ -73,19 +76,19 @@ void SceneManager::startSongOnline(TransitionCode code, int unused, bool unusedF
 }
 
 void SceneManager::startPianoSoloMode(TransitionCode code) {
-    showScene(StandInScreen::scene("Free Play"), code);
+    showScene(PlaySceneSolo2::scene(), code);
 }
 
 void SceneManager::startPlayTutorial(TransitionCode code) {
-    showScene(StandInScreen::scene("Tutorial"), code);
+    showScene(TutorialScene::scene(), code);
 }
 
 void SceneManager::startSettings(TransitionCode code) {
-    showScene(StandInScreen::scene("Options"), code);
+    showScene(PianoSettingsView::scene(), code);
 }
 
 void SceneManager::startRecordSongList(TransitionCode code) {
-    showScene(StandInScreen::scene("My Recordings"), code);
+    showScene(SongOnlineScene::scene(1, false), code);
 }
 
 void SceneManager::startPianoGameMode(TransitionCode code, bool multiplayer) {

@@ -22,11 +22,14 @@ public:
     static void startMenu2(TransitionCode code);
     // The song browser (the file opened from outside, if any); the other arguments are ignored.
     static void startSongOnline(TransitionCode code, int unused, bool unusedFlag);
-    // Screens still to come: a window with their name and a way back to the start menu.
+    // Free play (the current song played back, if any).
     static void startPianoSoloMode(TransitionCode code);
+    // The sound test on its own.
     static void startPlayTutorial(TransitionCode code);
-    static void startSettings(TransitionCode code);
+    // The recordings list.
     static void startRecordSongList(TransitionCode code);
+    // The options.
+    static void startSettings(TransitionCode code);
     // The game scene (its play-mode menu first; the duel layout with `multiplayer`).
     static void startPianoGameMode(TransitionCode code, bool multiplayer);
     // The globe (a labelled stand-in whose back key returns to the start menu).

@@ -3,10 +3,15 @@
 
 #include "EffectsShowcase.h"
 #include "FirstGenEntries.h"
+#include "FluteShowcase.h"
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
 #include "NoteShowcase.h"
+#include "PanelEntries.h"
 #include "PlaySongEntry.h"
+#include "SequencerShowcase.h"
+#include "SoloEntry.h"
+#include "StaveShowcase.h"
 
 namespace {
 
@@ -24,8 +29,18 @@ const DeveloperScene kScenes[] = {
     {"effects", EffectsShowcase::createScene},
     {"keyboards", &KeyboardShowcase::scene},
     {"lanes", LaneShowcase::createScene},
-    {"play", createPlaySongScene},
     {"notes", NoteShowcase::createScene},
+    {"play", createPlaySongScene},
+    {"solo", createSoloScene},
+    {"tutorial", createTutorialScene},
+    {"competition", createCompetitionScene},
+    {"duel", createDuelScene},
+    {"staff", StaveShowcase::createScene},
+    {"flute", FluteShowcase::createScene},
+    {"sequencer", SequencerShowcase::createScene},
+    {"menu", createMenuCommandScene},
+    {"settings-pages", createSettingsPagesScene},
+    {"recommend", createRecommendScene},
     {"playscene", createFirstPlaySongScene},
     {"songbook", createSongBookScene},
     {"melody-tool", createMelodyToolScene},

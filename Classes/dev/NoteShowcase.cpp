@@ -205,8 +205,8 @@ void NoteShowcase::reportSprites() {
     for (NoteSprite* sprite : manager->getNoteSprites()) {
         if (sprite->getParent() != this) continue;
         const stage::Vec2& at = sprite->getPosision();
-        say("sprite %s %d at %d (%.0f, %.0f) %s", variantOf(sprite).c_str(), sprite->event->note,
-            sprite->event->time, at.x, at.y, sprite->isHit() ? "hit" : "coming");
+        say("sprite %s %d at %d for %d (%.0f, %.0f) %s", variantOf(sprite).c_str(), sprite->event->note,
+            sprite->event->time, sprite->event->duration, at.x, at.y, sprite->isHit() ? "hit" : "coming");
     }
 }
 

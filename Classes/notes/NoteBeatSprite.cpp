@@ -1,6 +1,7 @@
 // A cell of the drum step sequencer.
 #include "NoteBeatSprite.h"
 
+#include "DrumPicture.h"
 #include "MySpriteEx.h"
 #include "stage/Sprite.h"
 
@@ -39,36 +40,9 @@ bool NoteBeatSprite::init() {
 }
 
 const char* NoteBeatSprite::pictureForNote(int note) {
-    switch (note) {
-        case 35:
-            return "drum128_bass2.png";
-        case 36:
-            return "drum128_bass1.png";
-        case 37:
-            return "drum128_stick.png";
-        case 38:
-        case 40:
-            return "drum128_snare.png";
-        case 41:
-        case 43:
-            return "drum128_lowtom_1.png";
-        case 42:
-            return "crambal128_closed_hihat.png";
-        case 45:
-        case 47:
-            return "drum128_midtom_1.png";
-        case 46:
-            return "crambal128_open_hihat.png";
-        case 48:
-        case 50:
-            return "drum128_hitom_1.png";
-        case 49:
-        case 52:
-        case 57:
-            return "crambal128_crymbal.png";
-        default:
-            return kPlainPad;
-    }
+    // The sequencer's crash row shows the cymbal, not the kit's hi-hat.
+    if (note == 49) return "crambal128_crymbal.png";
+    return drumNotePicture(note, kPlainPad);
 }
 
 void NoteBeatSprite::setNote(int note) {

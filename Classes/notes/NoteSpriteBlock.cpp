@@ -30,16 +30,10 @@ NoteSpriteBlock::~NoteSpriteBlock() {
 
 bool NoteSpriteBlock::init() {
     if (!NoteSpriteHeld::init()) return false;
-    head = MySpriteEx::create("block_128x64_lightblue.png");
-    ring = MySpriteEx::create("great128.png");
+    head = addPart<MySpriteEx>("block_128x64_lightblue.png", 1, partScale);
+    ring = addPart<MySpriteEx>("great128.png", 3, partScale);
     if (!head || !ring) return false;
-    head->retain();
-    ring->retain();
-    head->setScale(partScale);
-    ring->setScale(partScale);
     ratePicture->setScale(1.5f * partScale);
-    addChild(head, 1);
-    addChild(ring, 3);
     centredParts = {head, ring};
     return true;
 }

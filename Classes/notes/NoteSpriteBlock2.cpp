@@ -7,6 +7,7 @@
 #include "AppContext.h"
 #include "AppContextDelegate.h"
 #include "AppUIDefinition.h"
+#include "DrumPicture.h"
 #include "MySpriteEx.h"
 #include "NoteDragSpriteBlock2.h"
 #include "PianoKeyboard.h"
@@ -48,22 +49,7 @@ NoteSpriteBlock2* NoteSpriteBlock2::create() {
 
 // The drum picture of a General MIDI note, or "" for a note without one.
 std::string NoteSpriteBlock2::drumPicture(int note) {
-    static const struct {
-        int note;             // General MIDI drum note
-        const char* picture;  // its block picture
-    } kDrums[] = {
-        {35, "drum128_bass2.png"},           {36, "drum128_bass1.png"},
-        {37, "drum128_stick.png"},           {38, "drum128_snare.png"},
-        {40, "drum128_snare.png"},           {41, "drum128_lowtom_1.png"},
-        {43, "drum128_lowtom_1.png"},        {42, "crambal128_closed_hihat.png"},
-        {49, "crambal128_closed_hihat.png"}, {45, "drum128_midtom_1.png"},
-        {47, "drum128_midtom_1.png"},        {46, "crambal128_open_hihat.png"},
-        {48, "drum128_hitom_1.png"},         {50, "drum128_hitom_1.png"},
-        {52, "crambal128_crymbal.png"},      {57, "crambal128_crymbal.png"},
-    };
-    for (const auto& drum : kDrums)
-        if (drum.note == note) return drum.picture;
-    return "";
+    return drumNotePicture(note, "");
 }
 
 // Position (0, 0), no decorations; the main picture at z 2.

@@ -7,6 +7,7 @@
 
 #include "AppContext.h"
 #include "AppUIDefinition.h"
+#include "DrumPicture.h"
 #include "MidiEvent.h"
 #include "MySpriteEx.h"
 #include "PianoKeyboard.h"
@@ -41,39 +42,6 @@ bool NoteSpriteDrum::init() {
     addChild(picture, 1);
     addChild(bubble, 2);
     return true;
-}
-
-const char* NoteSpriteDrum::pictureOfNote(int note) {
-    switch (note) {
-        case 35:
-            return "drum128_bass2.png";
-        case 36:
-            return "drum128_bass1.png";
-        case 37:
-            return "drum128_stick.png";
-        case 38:
-        case 40:
-            return "drum128_snare.png";
-        case 41:
-        case 43:
-            return "drum128_lowtom_1.png";
-        case 42:
-        case 49:
-            return "crambal128_closed_hihat.png";
-        case 45:
-        case 47:
-            return "drum128_midtom_1.png";
-        case 46:
-            return "crambal128_open_hihat.png";
-        case 48:
-        case 50:
-            return "drum128_hitom_1.png";
-        case 52:
-        case 57:
-            return "crambal128_crymbal.png";
-        default:
-            return nullptr;
-    }
 }
 
 int NoteSpriteDrum::columnOfPad(int pad) {
@@ -122,7 +90,7 @@ void NoteSpriteDrum::resetSprite() {
     bubble->setScale(bubbleBaseScale);
     bubble->setColor(event->isMelodyEvent() ? stage::Color3B{255, 204, 51} : stage::Color3B{200, 200, 200});
     bubble->setOpacity(0);
-    if (const char* name = pictureOfNote(event->note)) pictureName = name;
+    if (const char* name = drumNotePicture(event->note, nullptr)) pictureName = name;
     picture->changePicture(pictureName);
     // The hit tinted the picture grey: a recycled note shows its drum in its own colours.
     picture->setColor({255, 255, 255});

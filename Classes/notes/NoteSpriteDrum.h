@@ -35,8 +35,6 @@ public:
 
     // The column of a pad without keyboard, for the current play mode.
     static int columnOfPad(int pad);
-    // The drum picture of a note; null for a note that keeps the previous one.
-    static const char* pictureOfNote(int note);
 
     const NoteTrack& getTrack() const { return track; }
     MySpriteEx* getPicture() const { return picture; }

@@ -15,17 +15,6 @@ namespace {
 constexpr stage::Color3B kGreen{0, 255, 0};
 constexpr stage::Color3B kWhite{255, 255, 255};
 
-// A retained part of the picture, a child of `note` at z; null when the picture is missing.
-template <class T>
-T* makePart(stage::Node* note, const char* picture, int z, float scale) {
-    T* part = T::create(picture);
-    if (!part) return nullptr;
-    part->retain();
-    part->setScale(scale);
-    note->addChild(part, z);
-    return part;
-}
-
 }  // namespace
 
 NoteSpriteFlute::NoteSpriteFlute() : NoteSpriteHeld(Style{65, 1.3f, 600, true, true, 1}) {}
@@ -43,13 +32,13 @@ NoteSpriteFlute::~NoteSpriteFlute() {
 
 bool NoteSpriteFlute::init() {
     if (!NoteSpriteHeld::init()) return false;
-    innerUp = makePart<stage::Sprite>(this, "half_circle_in_up.png", 1, partScale);
-    innerDown = makePart<stage::Sprite>(this, "half_circle_in_down.png", 1, partScale);
-    outerUp = makePart<stage::Sprite>(this, "half_circle_out_up.png", 3, partScale);
-    outerDown = makePart<stage::Sprite>(this, "half_circle_out_down.png", 3, partScale);
-    bar = makePart<MySpriteEx>(this, "light_block_80x20.png", 2, partScale);
+    innerUp = addPart<stage::Sprite>("half_circle_in_up.png", 1, partScale);
+    innerDown = addPart<stage::Sprite>("half_circle_in_down.png", 1, partScale);
+    outerUp = addPart<stage::Sprite>("half_circle_out_up.png", 3, partScale);
+    outerDown = addPart<stage::Sprite>("half_circle_out_down.png", 3, partScale);
+    bar = addPart<MySpriteEx>("light_block_80x20.png", 2, partScale);
     for (stage::Sprite*& star : stars) {
-        star = makePart<stage::Sprite>(this, "red_star32.png", 3, partScale);
+        star = addPart<stage::Sprite>("red_star32.png", 3, partScale);
         if (star) star->setVisible(false);
     }
     for (stage::Sprite* part : bodyParts())

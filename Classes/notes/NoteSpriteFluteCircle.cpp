@@ -45,16 +45,10 @@ NoteSpriteFluteCircle::~NoteSpriteFluteCircle() {
 
 bool NoteSpriteFluteCircle::init() {
     if (!NoteSpriteHeld::init()) return false;
-    head = MySpriteEx::create("star64.png");
-    ring = stage::Sprite::create("ring_128.png");
+    head = addPart<MySpriteEx>("star64.png", 1, partScale);
+    ring = addPart<stage::Sprite>("ring_128.png", 3, partScale);
     if (!head || !ring) return false;
-    head->retain();
-    ring->retain();
-    head->setScale(partScale);
-    ring->setScale(partScale);
     ratePicture->setScale(1.5f * partScale);
-    addChild(head, 1);
-    addChild(ring, 3);
     centredParts = {head, ring};
     return true;
 }

@@ -73,6 +73,17 @@ protected:
 
     explicit NoteSpriteHeld(const Style& style) : style(style) {}
 
+    // A retained part of the picture, a child of the note at z; null when the picture is missing.
+    template <class T>
+    T* addPart(const char* picture, int z, float scale) {
+        T* part = T::create(picture);
+        if (!part) return nullptr;
+        part->retain();
+        part->setScale(scale);
+        addChild(part, z);
+        return part;
+    }
+
     // Where the note travels with a keyboard shown.
     virtual void aimAtKeyboard(PianoKeyboard* keyboard, const stage::Rect& area);
     // Colours by note length, chosen at placement (beam included).

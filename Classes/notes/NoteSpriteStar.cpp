@@ -19,11 +19,8 @@ NoteSpriteStar::~NoteSpriteStar() {
 
 bool NoteSpriteStar::init() {
     if (!NoteSpriteHeld::init()) return false;
-    head = MySpriteEx::create("blue_star32.png");
+    head = addPart<MySpriteEx>("blue_star32.png", 1, 3 * partScale);
     if (!head) return false;
-    head->retain();
-    head->setScale(3 * partScale);
-    addChild(head, 1);
     centredParts = {head};
     return true;
 }

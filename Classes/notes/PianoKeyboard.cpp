@@ -2,15 +2,17 @@
 // key effect and the geometry queries the note sprites aim with.
 #include "PianoKeyboard.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "AppContext.h"
 #include "AppUIDefinition.h"
+#include "DrumPicture.h"
 #include "KeyEffect.h"
 #include "MyButton.h"
 #include "MySpriteEx.h"
+#include "NoteBeatSprite.h"
 #include "PianoKey.h"
 #include "PianoKeyDelegate.h"
 #include "PianoPlayer.h"
@@ -31,22 +33,25 @@ constexpr int kEffectZ = 12;           // z of the key effect
 constexpr int kButtonZ = 15;           // z of the note-base buttons
 constexpr int kLabelZ = 60;            // z of the note-name labels
 constexpr int kShortEffectMs = 200;    // key effect of instruments that do not sustain
+constexpr int kChordCommand = 101;     // a chord button's command
+constexpr int kChords = 8;             // chord buttons
+constexpr int kChordStrings = 6;       // strings a chord sets
+const char* const kChordTitles[kChords] = {"C", "Dm", "Em", "F", "G", "Am", "G7", "C7"};
+constexpr int kChordOpenNotes[kChordStrings] = {76, 71, 67, 62, 57, 52};  // open strings, first to sixth
+// Frets of each chord on the six strings.
+constexpr int kChordFrets[kChords][kChordStrings] = {
+    {0, 1, 0, 2, 3, 0}, {1, 3, 2, 0, 0, 0}, {0, 0, 0, 2, 2, 0}, {1, 1, 2, 3, 3, 1},
+    {3, 0, 0, 0, 2, 3}, {0, 1, 2, 2, 0, 0}, {1, 0, 0, 0, 2, 3}, {0, 1, 3, 2, 3, 0},
+};
+constexpr int kStepMs = 333;        // one step of the sequencer
+constexpr int kStepSoon = 100000;   // gathered time that makes the next frame step
+constexpr int kCellFlashMs = 1000;  // a cell's flash
+constexpr int kPadZ = 2;            // z of drum pads
+constexpr int kCellZ = 3;           // z of the sequencer's cells
+constexpr int kPlayHeadZ = 4;       // z of the play head
+constexpr uint8_t kPlayHeadOpacity = 80;
 const char* const kNoteNames[12] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
 const char* const kBaseTitles[PianoKeyboard::kNoteBaseButtons] = {"C2", "C3", "C4", "C5", "C6"};
-
-// Black piano keys by pitch class.
-bool isBlackNote(int note) {
-    switch (((note % 12) + 12) % 12) {
-        case 1:
-        case 3:
-        case 6:
-        case 8:
-        case 10:
-            return true;
-        default:
-            return false;
-    }
-}
 
 // Instruments whose key effect follows the finger along a string.
 bool isStringEffect(int id) {
@@ -153,13 +158,17 @@ void PianoKeyboard::setKeyboardRectEx(const stage::Rect& rect, int whiteKeys, in
         ++count;
         highest = n;
     }
-    for (int note = lowest; note <= highest; ++note) {
+    addPianoKeys(lowest, highest);
+    countKeys();
+    updateMaxMinNoteValue();
+}
+
+void PianoKeyboard::addPianoKeys(int low, int high) {
+    for (int note = low; note <= high; ++note) {
         const bool black = isBlackNote(note);
         addKey(note, black, nullptr, nullptr, true, 2, stage::Rect(), black ? kBlackZ : kWhiteZ);
         if (note % 12 == 0) addLabel(note, 0, 0, stage::Rect(0, 0, 30, 30));
     }
-    countKeys();
-    updateMaxMinNoteValue();
 }
 
 void PianoKeyboard::setKeyboardRectEx(const stage::Rect& rect) {
@@ -434,6 +443,10 @@ bool PianoKeyboard::setNoteBaseAndRefreshButton(int base) {
 }
 
 void PianoKeyboard::playCommand(int command, int param) {
+    if (command == kChordCommand) {
+        applyChord(param);
+        return;
+    }
     if (command != kNoteBaseCommand || noteBaseIndicateOnly) return;
     setNoteBase(param);
     showNoteBaseButton();
@@ -521,21 +534,209 @@ stage::Node* PianoKeyboard::setLabelPosition(int note, int) const {
 
 // --- step sequencer ------------------------------------------------------------------------
 
+void PianoKeyboard::setDrumAutoBeatLayout(const stage::Rect& rect, const stage::Vec2& from, bool flyIn) {
+    layoutIndex = 1;
+    beginLayout(rect, true);
+    const int w = static_cast<int>(rect.size.width), h = static_cast<int>(rect.size.height);
+    const int p = static_cast<int>(45 * uiDefinition->uiScale);
+    steps.padSize = p;
+    for (int i = 0; i < kStepRows; ++i) steps.rowY[i] = (i + 1) * h / 11;
+    steps.columnWidth = (w - 2 * p) / kStepColumns;
+    steps.rowSpacing = steps.rowY[1] - steps.rowY[0];
+    steps.firstColumnX = p + steps.columnWidth;
+    steps.firstRowY = steps.rowY[0] + 2 * steps.rowSpacing;
+    for (int& y : steps.rowY) y += 2 * steps.rowSpacing;
+    playHead =
+        addPicture("linesolid_v.png", stage::Vec2(steps.firstColumnX, steps.rowSpacing + rect.origin.y),
+                   static_cast<int>(2 * uiDefinition->uiScale), static_cast<int>(0.8f * h), kPlayHeadZ);
+    if (playHead) playHead->setOpacity(kPlayHeadOpacity);
+    steps.grid = {};
+    for (int i = 0; i < kStepRows; ++i) {
+        const int note = steps.rowNotes[i];
+        PianoKey* pad =
+            addKey(note, false, "drum128.png", "drum128.png", false, 0, stage::Rect(0, 0, p, p), kPadZ);
+        const char* picture = NoteBeatSprite::pictureForNote(note);
+        pad->setKeyTexture(picture, picture, picture, picture, false);
+        pad->setKeyRect(stage::Rect(0, 0, p, p));
+        flyKeyIn(pad, i, stage::Vec2(p, steps.rowY[i]), from, flyIn, 255);
+    }
+    steps.stepMs = kStepMs;
+    steps.elapsedMs = 0;
+    steps.column = 0;
+    scheduleUpdate();
+    finishLayout();
+}
+
 void PianoKeyboard::addDrumByPosition(float x, float y, int) {
     if (layoutIndex != 1) return;
-    (void)x;
-    (void)y;
+    const int cw = steps.columnWidth, rs = steps.rowSpacing;
+    for (int i = 0; i < kStepRows; ++i) {
+        if (std::fabs(y - steps.firstRowY - i * rs) >= rs / 2) continue;
+        for (int j = 0; j < kStepColumns; ++j) {
+            if (std::fabs(x - steps.firstColumnX - j * cw) >= cw / 2) continue;
+            steps.column = j;
+            if (steps.grid[i][j]) continue;
+            steps.grid[i][j] = 1;
+            // The next frame plays this column at once.
+            steps.elapsedMs = kStepSoon;
+            NoteBeatSprite* cell = NoteBeatSprite::create();
+            if (!cell) continue;
+            cell->setSize(1.5f * cw, 1.5f * rs);
+            cell->setNote(steps.rowNotes[i]);
+            cell->setPosition(x, y);
+            cell->setTag(i * kStepColumns + j);
+            cell->fireBeatNote(kCellFlashMs);
+            addChild(cell, kCellZ);
+            cellSprites->add(cell);
+        }
+    }
+}
+
+stage::Node* PianoKeyboard::cellSprite(int row, int column) const {
+    for (stage::Node* cell : cellSprites->items())
+        if (cell->getTag() == row * kStepColumns + column) return cell;
+    return nullptr;
+}
+
+void PianoKeyboard::autoHitDrumByBeatIndex() {
+    for (int i = 0; i < kStepRows; ++i) {
+        if (!steps.grid[i][steps.column]) continue;
+        if (auto* cell = static_cast<NoteBeatSprite*>(cellSprite(i, steps.column)))
+            cell->fireBeatNote(kCellFlashMs);
+        if (delegate) delegate->pianoKeyDown(steps.rowNotes[i]);
+    }
 }
 
 void PianoKeyboard::update(float dt) {
     if (layoutIndex != 1 || instrument() != kDrumKit) return;
     steps.elapsedMs += static_cast<int>(dt * 1000);
     if (steps.elapsedMs <= steps.stepMs) return;
+    autoHitDrumByBeatIndex();
     if (playHead)
         playHead->setPosition(steps.columnWidth * steps.column + steps.firstColumnX,
                               playHead->getPosition().y);
     steps.column = (steps.column + 1) % kStepColumns;
     steps.elapsedMs %= steps.stepMs;
+}
+
+// --- chord buttons --------------------------------------------------------------------------
+
+void PianoKeyboard::buildGuitarChordButton() {
+    const float s = uiDefinition->uiScale;
+    const int b = static_cast<int>(40 * s);
+    const float cx = keyboardRect.origin.x, cy = keyboardRect.origin.y, w = keyboardRect.size.width;
+    for (int k = 0; k < kChords; ++k) {
+        MyButton* button = MyButton::create();
+        button->setTarget(this);
+        button->command = kChordCommand;
+        button->param = k;
+        stage::Rect size(0, 0, b, b);
+        button->setButton(kChordTitles[k], static_cast<int>(20 * s), size, "ball_yellow128.png",
+                          "ball_red128.png", uiDefinition->buttonTextColour, false, false);
+        button->setPosition(
+            stage::Vec2(cx - w / 2 + b + 1.2f * b * (k / 4), cy + 1.2f * b * ((k % 4) - 1.5f)));
+        addChild(button, kButtonZ);
+    }
+}
+
+void PianoKeyboard::applyChord(int chord) {
+    // Only the eight chords, on the strings there are.
+    if (chord < 0 || chord >= kChords || !keys) return;
+    for (int i = 0; i < kChordStrings && i < static_cast<int>(keys->count()); ++i)
+        keys->at(i)->setNote(kChordOpenNotes[i] + kChordFrets[chord][i] - 12);
+}
+
+void PianoKeyboard::setDrumSimpleLayout(const stage::Rect& rect, const stage::Vec2& from, bool flyIn) {
+    beginLayout(rect, true);
+    // Not the sequencer: its touches must not set steps here.
+    layoutIndex = 0;
+    const float h = rect.size.height;
+    const float y = static_cast<int>(rect.origin.y);
+    const struct {
+        int note;             // drum note
+        const char* picture;  // pad picture
+        float x;              // centre x
+    } pads[] = {{36, "drum128.png", rect.size.width - h}, {49, "crambal128_crymbal.png", h}};
+    int index = 0;
+    for (const auto& pad : pads) {
+        PianoKey* key =
+            addKey(pad.note, false, pad.picture, pad.picture, false, 0, stage::Rect(0, 0, h, h), kPadZ);
+        key->setShowHitEffect(true);
+        flyKeyIn(key, index++, stage::Vec2(pad.x, y), from, flyIn, 255);
+    }
+    finishLayout();
+}
+
+// --- scrolling keyboard ------------------------------------------------------------------------
+
+void PianoKeyboard::setSmartPianoKey(const stage::Rect& rect, int low, int high) {
+    beginLayout(rect, false);
+    scrolling.built = true;
+    layoutIndex = 0;
+    addPianoKeys(low, high);
+    finishLayout();
+}
+
+int PianoKeyboard::smartKeyWidth() const {
+    return scrolling.visibleKeys > 0 ? static_cast<int>(keyboardRect.size.width) / scrolling.visibleKeys : 0;
+}
+
+void PianoKeyboard::setSmartKeyLayout(int visibleKeys, int centre, const stage::Vec2& from, bool flyIn) {
+    // Without a visible key there is no key width to lay out by.
+    if (visibleKeys <= 0 || !keys) return;
+    scrolling.visibleKeys = visibleKeys;
+    centreNote = isBlackNote(centre) ? centre + 1 : centre;
+    const float f = static_cast<float>(smartKeyWidth());
+    const float h = static_cast<int>(keyboardRect.size.height);
+    const float blackHeight = h * 0.55f;
+    const float cx = keyboardRect.origin.x, cy = keyboardRect.origin.y;
+    int index = 0;
+    for (PianoKey* key : keys->items()) {
+        const bool black = key->isBlackKey();
+        key->getKeySprite()->stopAllActions();
+        key->setKeyRect(stage::Rect(0, 0, f, black ? blackHeight : h));
+        key->setKeyAnchorPoint(stage::Vec2(0.5f, 0.5f));
+        const float x = cx + (getKeyDistanceByNotes(key->getNote(), centreNote) - 0.5f) * f;
+        const stage::Vec2 at(x, black ? cy + h / 2 - blackHeight / 2 : cy);
+        flyKeyIn(key, index++, at, from, flyIn, 255);
+        placeLabel(key, at);
+    }
+    tintAlongKeyboard();
+}
+
+void PianoKeyboard::moveSmartKeyLayout(int count, bool animate) {
+    const int f = smartKeyWidth();
+    if (f == 0 || !keys) return;
+    for (PianoKey* key : keys->items()) {
+        stage::Sprite* sprite = key->getKeySprite();
+        sprite->stopAllActions();
+        const stage::Vec2 was = sprite->getPosition();
+        const stage::Vec2 to(key->getKeyPosition().x + count * f, key->getKeyPosition().y);
+        key->setKeyPosition(to);
+        if (animate) {
+            sprite->setPosition(was);
+            sprite->runAction(stage::MoveTo::create(std::abs(count) * 0.3f + 0.1f, to));
+        } else {
+            sprite->setPosition(to);
+        }
+        placeLabel(key, to);
+    }
+}
+
+void PianoKeyboard::makeSmartKeyVisible(int note, bool) {
+    PianoKey* key = getKeyByNote(note);
+    const int f = smartKeyWidth();
+    if (!key || f == 0) return;
+    const float x = key->getKeyPosition().x;
+    const float half = f / 2.0f;
+    const float w = keyboardRect.size.width;
+    int count = 0;
+    if (x < half) {
+        count = static_cast<int>((half - x) / f + 0.5f);
+    } else if (x > w - half) {
+        count = -static_cast<int>((x - (w - half)) / f + 0.5f);
+    }
+    if (count != 0) moveSmartKeyLayout(count, true);
 }
 
 // --- layouts ---------------------------------------------------------------------------------
@@ -575,40 +776,6 @@ const DrumPad kDrumPads[] = {
     {37, "drum128.png", 40, 84, 51.4f, 0},
 };
 
-// The kit's picture of a drum note (the crash pad shows the closed hi-hat).
-const char* drumPicture(int note) {
-    switch (note) {
-        case 35:
-            return "drum128_bass2.png";
-        case 36:
-            return "drum128_bass1.png";
-        case 37:
-            return "drum128_stick.png";
-        case 38:
-        case 40:
-            return "drum128_snare.png";
-        case 41:
-        case 43:
-            return "drum128_lowtom_1.png";
-        case 42:
-        case 49:
-            return "crambal128_closed_hihat.png";
-        case 45:
-        case 47:
-            return "drum128_midtom_1.png";
-        case 46:
-            return "crambal128_open_hihat.png";
-        case 48:
-        case 50:
-            return "drum128_hitom_1.png";
-        case 52:
-        case 57:
-            return "crambal128_crymbal.png";
-        default:
-            return "drum128.png";
-    }
-}
-
 // A body picture of the flute and ocarina families: name, turn, mirror and offset (in UI points).
 struct BodyPicture {
     int instrument;    // instrument id
@@ -638,6 +805,19 @@ const BodyPicture* findBody(const BodyPicture (&table)[N], int id) {
 }
 
 }  // namespace
+
+bool PianoKeyboard::isBlackNote(int note) {
+    switch (((note % 12) + 12) % 12) {
+        case 1:
+        case 3:
+        case 6:
+        case 8:
+        case 10:
+            return true;
+        default:
+            return false;
+    }
+}
 
 void PianoKeyboard::beginLayout(const stage::Rect& rect, bool stopUpdate) {
     resetKeyboard();
@@ -950,7 +1130,7 @@ void PianoKeyboard::setDrumLayout(const stage::Rect& rect, const stage::Vec2& fr
         const float side = pad.size * k;
         PianoKey* key =
             addKey(pad.note, false, pad.picture, pad.picture, false, 0, stage::Rect(0, 0, side, side), pad.z);
-        const char* picture = drumPicture(pad.note);
+        const char* picture = drumNotePicture(pad.note, "drum128.png");
         key->setKeyTexture(picture, picture, picture, picture, false);
         key->setKeyRect(stage::Rect(0, 0, side, side));
         key->setShowHitEffect(true);

@@ -147,6 +147,8 @@ public:
     static int convertToPlaybaleNote(int note);
     // Distance from b to a in white-key widths (positive when a is higher).
     float getKeyDistanceByNotes(int a, int b) const;
+    // Whether a note is a black key by its pitch class.
+    static bool isBlackNote(int note);
 
     // --- labels ------------------------------------------------------------------------
     // A note-name label tagged with the note, a third of the rectangle's height below (x, y).
@@ -169,7 +171,35 @@ public:
     void addDrumByPosition(float x, float y, int unused);
     // Advances the step sequencer while it is shown for the drum kit.
     void update(float dt) override;
+    // The sequencer of eight drum rows by 24 steps in `rect` (centre and size); clears every step.
+    void setDrumAutoBeatLayout(const stage::Rect& rect, const stage::Vec2& from, bool flyIn);
+    // Plays the set steps of the current column: their cells flash, the delegate gets the row notes.
+    void autoHitDrumByBeatIndex();
     int getStepColumn() const { return steps.column; }
+    int getStepElapsedMs() const { return steps.elapsedMs; }
+    bool isStepSet(int row, int column) const { return steps.grid[row][column] != 0; }
+    int getStepRowY(int row) const { return steps.rowY[row]; }
+    int getStepColumnWidth() const { return steps.columnWidth; }
+    int getStepRowSpacing() const { return steps.rowSpacing; }
+    int getStepFirstColumnX() const { return steps.firstColumnX; }
+    int getStepFirstRowY() const { return steps.firstRowY; }
+    int getStepPadSize() const { return steps.padSize; }
+    const stage::RefArray<stage::Node>& getCellSprites() const { return *cellSprites; }
+    stage::Sprite* getPlayHead() const { return playHead.get(); }
+    // Eight chord buttons at the left edge, sending the chord command with their index.
+    void buildGuitarChordButton();
+    // The scrolling piano: a key for every note from low to high.
+    void setSmartPianoKey(const stage::Rect& rect, int low, int high);
+    // Shows `visibleKeys` white keys at once around `centre` (the note above for a black one).
+    void setSmartKeyLayout(int visibleKeys, int centre, const stage::Vec2& from, bool flyIn);
+    // Scrolls every key and label by `steps` white keys (positive: right).
+    void moveSmartKeyLayout(int steps, bool animate);
+    // Scrolls the first key of the note into view, by whole keys.
+    void makeSmartKeyVisible(int note, bool unused);
+    int getSmartKeyCount() const { return scrolling.visibleKeys; }
+    bool isSmartLayout() const { return scrolling.built; }
+    // A bass drum and a crash, squares of the rectangle's height at its two ends.
+    void setDrumSimpleLayout(const stage::Rect& rect, const stage::Vec2& from, bool flyIn);
 
 private:
     // The drum step sequencer: 8 drum rows by 24 steps played in a loop.
@@ -205,6 +235,14 @@ private:
                      const stage::Rect& rect, int z);
     // Counts white and black keys.
     void countKeys();
+    // Piano keys for every note from low to high from the sheet, labels on the Cs.
+    void addPianoKeys(int low, int high);
+    // The scrolling keyboard's white width: its width over the visible keys; 0 without them.
+    int smartKeyWidth() const;
+    // Chord `chord` (0 to 7) onto the first six strings there are.
+    void applyChord(int chord);
+    // The cell sprite of a set step, or null.
+    stage::Node* cellSprite(int row, int column) const;
     // Common start of a layout: reset, store the rectangle, drop the old keys (and stop the
     // sequencer's update when stopUpdate).
     void beginLayout(const stage::Rect& rect, bool stopUpdate);
@@ -269,10 +307,10 @@ private:
     AppUIDefinition* uiDefinition = nullptr;          // UI scale and orientation
     StepSequencer steps;                              // the drum step sequencer's state
     std::unique_ptr<stage::RefArray<stage::Node>> cellSprites;  // the sequencer's cell sprites
-    stage::Sprite* playHead = nullptr;   // sequencer play head (a child); null when none
-    stage::RefPtr<KeyEffect> keyEffect;  // the held key's effect, retained: it may leave on its own
-    int noteBase = 0;                    // octave shift of all keys, -2 to 3
-    bool noteBaseButtonsShown = false;   // the five buttons are on screen
+    stage::RefPtr<stage::Sprite> playHead;  // sequencer play head (a child, retained); null when none
+    stage::RefPtr<KeyEffect> keyEffect;     // the held key's effect, retained: it may leave on its own
+    int noteBase = 0;                       // octave shift of all keys, -2 to 3
+    bool noteBaseButtonsShown = false;      // the five buttons are on screen
     std::array<MyButton*, kNoteBaseButtons> noteBaseButtons{};  // children, or null
     int minNote = 1000;                                         // lowest key note
     int maxNote = 0;                                            // highest key note

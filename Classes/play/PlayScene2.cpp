@@ -8,9 +8,12 @@
 #include "AppContext.h"
 #include "AppUIDefinition.h"
 #include "InstrumentListLayer.h"
+#include "MatchPacket.h"
 #include "MidiEvent.h"
+#include "MultiplayerStartLayer.h"
 #include "MyButton.h"
 #include "MyExtAPIs.h"
+#include "MyGameCenter.h"
 #include "MyMessageBox.h"
 #include "MySpriteEx.h"
 #include "MyUserDataUtils.h"
@@ -18,14 +21,17 @@
 #include "PlayDoneMenu2.h"
 #include "PlayLog.h"
 #include "PlayRules.h"
+#include "PlayerPanel.h"
 #include "ProgressSprite.h"
 #include "SceneManager.h"
 #include "SongItem.h"
+#include "SongList.h"
 #include "notes/EqVisualizerSprite.h"
 #include "notes/NoteSpriteManager2.h"
 #include "notes/PianoKeyboard.h"
 #include "notes/ScoreEventCode.h"
 #include "stage/Actions.h"
+#include "stage/FileUtils.h"
 #include "stage/LabelBMFont.h"
 #include "stage/LabelTTF.h"
 #include "stage/Scene.h"
@@ -38,6 +44,9 @@ constexpr int kScoreTextZ = 49;
 constexpr int kStatusZ = 2;
 constexpr int kMaxLife = 50;
 constexpr int kOpenSongLife = 20;
+constexpr int kCompetitionLife = 40;
+constexpr char kCompetitionList[] = "playlist_rockband_1.pls";
+constexpr int kBoxSeconds = 3500;
 constexpr float kScoreFadeSeconds = 0.5f;
 constexpr char kStatusFont[] = "font_title_en.fnt";
 constexpr float kBitmapFontSize = 38;  // the size the bitmap font was made at
@@ -104,6 +113,8 @@ bool PlayScene2::init(bool multi) {
     lanes->setDisplayRect(noteArea);
     scoreAnchor = stage::Vec2(winWidth / 2, 0.7f * winHeight);
     context->commandTarget = this;
+    gameCenter = context->sharedGameCenter();
+    if (duel) gameCenter->setDelegate(this);
     return true;
 }
 
@@ -112,6 +123,8 @@ PlayScene2::~PlayScene2() {
     if (context->commandTarget == this) context->commandTarget = nullptr;
     if (player && player->delegate == this) player->delegate = nullptr;
     if (lanes) lanes->release();
+    if (competitionList) competitionList->release();
+    if (gameCenter) gameCenter->removeDelegate(this);
 }
 
 stage::Rect PlayScene2::noteAreaAbove(float k) const {
@@ -176,7 +189,7 @@ void PlayScene2::makeLayout() {
     if (context->instrumentChoice) showInstrumentButton();
     if (context->getUserScore() > 500) context->showAds(true);
     laidOut = true;
-    startSinglePlay();
+    startRun();
 
     if (context->keyboardPlayStyle > 0) {
         buildKeyboard();
@@ -194,6 +207,24 @@ void PlayScene2::makeLayout() {
     showLife();
     updatePlayScore(0);
     scheduleUpdate();
+}
+
+void PlayScene2::startRun() {
+    if (duel) {
+        duelPanel = PlayerPanel::create(1);
+        if (duelPanel) {
+            float height =
+                ui->backKeyRect.size.height + 30 * ui->uiScale + duelPanel->getContentSize().height;
+            duelPanel->setPosition(0, winHeight - height);
+            duelPanel->setPlayer(0, "ME", AppContext::sharedContext()->getInstrument());
+            duelPanel->setPlayer(1, "GRUMBLO", 0);
+            duelPanel->setVisible(gameCenter->isMatchStarted());
+            addChild(duelPanel, kStatusZ);
+        }
+        return showMultiplayerStartLayer();
+    }
+    if (AppContext::sharedContext()->competitionMode == 1) return competitionStart();
+    startSinglePlay();
 }
 
 void PlayScene2::showInstrumentButton() {
@@ -376,6 +407,8 @@ void PlayScene2::onTouchesCancelled(const std::vector<stage::Touch*>& touches) {
 void PlayScene2::playCommand(int command, int param) {
     AppContext* context = AppContext::sharedContext();
     player = context->sharePianoPlayer();
+    // Leaving for the menu or the globe ends any competition.
+    if (command == 5 || command == 44) context->competitionMode = 0;
     if (playSharedCommand(command, param)) return;
     bool playing = runState == RunState::Playing, paused = runState == RunState::Paused;
     switch (command) {
@@ -384,6 +417,7 @@ void PlayScene2::playCommand(int command, int param) {
             break;
         case 3:
         case 42:
+            context->competitionMode = 0;
             removeAllMenu();
             player->pausePlay();
             setTouchEnabled(false);
@@ -432,6 +466,9 @@ void PlayScene2::playCommand(int command, int param) {
             player->showLyrics = context->lyricsOn;
             player->seekToTime(player->playTime);
             break;
+        case 14:
+            startMultiPlayer();
+            break;
         case 53:
             stage::UserDefault::shared()->setIntegerForKey("key6666", 1);
             MyUserDataUtils::saveSettingsToFile();
@@ -443,6 +480,9 @@ void PlayScene2::playCommand(int command, int param) {
         case 116:
             updatePlayStatus(param);
             break;
+        case 619:
+            if (competitionAnnounced) competitionPlay();
+            break;
         case ScoreEventCode::kCommand:
             if (playing) judging([&] { showScoreAnimation(param); });
             break;
@@ -451,16 +491,34 @@ void PlayScene2::playCommand(int command, int param) {
     }
 }
 
+void PlayScene2::removeAllMenu() {
+    PlaySceneBase::removeAllMenu();
+    if (!lobby) return;
+    lobby->removeFromParentAndCleanup(true);
+    lobby = nullptr;
+    pauseButton->setButtonImageFile(ui->pausePicture.c_str(), ui->pausePicture.c_str());
+    pauseButton->command = 11;
+}
+
 void PlayScene2::playComplete(bool passed) {
     player->pausePlay();
     removeAllMenu();
     lanes->removeAllNote();
-    showSingplePlayResult(passed);
+    if (AppContext::sharedContext()->competitionMode != 1) return showSingplePlayResult(passed);
+    if (passed) return competitionNext();
+    showCompetitionResult(false);
 }
 
 void PlayScene2::showSingplePlayResult(bool passed) {
     if (player->playMode == PlayModeDemo) return pausePlayMenu();
+    showRunResult(passed);
+    if (!resultPanel) return;
+    rateThisApp();
     AppContext* context = AppContext::sharedContext();
+    if (context->getUserScore() > 500) context->showAds(true);
+}
+
+void PlayScene2::showRunResult(bool passed) {
     PlayDoneMenu2* resultMenu =
         PlayDoneMenu2::create(static_cast<int>(winWidth), static_cast<int>(winHeight));
     if (!resultMenu) return;
@@ -471,8 +529,6 @@ void PlayScene2::showSingplePlayResult(bool passed) {
     resultMenu->setPosition(winWidth / 2 - static_cast<int>(winWidth) / 2,
                             winHeight / 2 - static_cast<int>(winHeight) / 2);
     showResultPanel(resultMenu);
-    rateThisApp();
-    if (context->getUserScore() > 500) context->showAds(true);
 }
 
 void PlayScene2::rateThisApp() {
@@ -713,4 +769,147 @@ void PlayScene2::clearNotes() {
 
 stage::Size PlayScene2::instrumentListSize() const {
     return stage::Size(0.9f * winWidth, static_cast<float>(static_cast<int>(120 * ui->uiScale)));
+}
+
+// --- competition and duel ------------------------------------------------------------------------
+
+void PlayScene2::competitionStart() {
+    if (!competitionList) {
+        competitionList = SongList::create();
+        competitionList->setHttpUrl(kCompetitionList, false);
+        competitionList->downloadSongList(true, false);
+        competitionList->retain();
+    }
+    player = AppContext::sharedContext()->sharePianoPlayer();
+    runScore = 0;
+    lastHoldValue = 0;
+    life = kCompetitionLife;
+    competitionIndex = -1;
+    competitionNext();
+}
+
+void PlayScene2::competitionNext() {
+    ++competitionIndex;
+    currentSong = competitionList->getDisplayItem(competitionIndex, 0);
+    if (!currentSong) return showCompetitionResult(true);
+    MyMessageBox* box = MyMessageBox::create(0, false);
+    box->setTitle("NEXT", false);
+    box->setMessage(currentSong->title.c_str());
+    box->setAutoTimeOut(kBoxSeconds, 619);
+    box->receiver = this;
+    box->setBackKey(false, -1);
+    box->show(this, false);
+    AppContext::sharedContext()->setSongItem(currentSong);
+    // A song started under the box would have its first notes fall unseen: it starts when the box closes.
+    competitionAnnounced = true;
+}
+
+void PlayScene2::competitionPlay() {
+    competitionAnnounced = false;
+    AppContext* context = AppContext::sharedContext();
+    std::string path = currentSong->getLocalPath();
+    int loaded =
+        player->loadMusic(path.c_str(), false, 0, currentSong->melodyCode, context->skipPreludeOnLoad);
+    // A song that cannot be read would never end: the run goes on with the next one.
+    if (!loaded) return competitionNext();
+    player->delegate = this;
+    player->melodySilenced = true;
+    player->setAutoPlay(PlayModeNonStop);
+    runState = RunState::Playing;
+    player->startPlay(false);
+    showLife();
+    updatePlayScore(runScore);
+}
+
+void PlayScene2::showCompetitionResult(bool passed) {
+    runState = RunState::Ended;
+    if (player->playMode == PlayModeDemo) return pausePlayMenu();
+    showRunResult(passed);
+}
+
+void PlayScene2::showMultiplayerStartLayer() {
+    removeAllMenu();
+    pauseButton->setButtonImageFile("back128.png", "back128.png");
+    pauseButton->command = 5;
+    player->pausePlay();
+    lobby = MultiplayerStartLayer::create(2);
+    if (!lobby) return;
+    lobby->delegate = this;
+    lobby->setPlayer(0, "ME", AppContext::sharedContext()->getInstrument());
+    lobby->setPlayer(1, "GRUMBLO", 0);
+    setTouchEnabled(false);
+    addChild(lobby, kPanelZ);
+}
+
+void PlayScene2::startMultiPlayer() {
+    AppContext* context = AppContext::sharedContext();
+    if (gameCenter->isMatchStarted()) {
+        removeAllMenu();
+        MPPlaySong song;
+        if (context->currentSong) {
+            song.melody = context->currentSong->melodyCode;
+            song.path = context->currentSong->getLocalPath();
+        }
+        gameCenter->startPlayGame(&song);
+        return startSinglePlay();
+    }
+    MyMessageBox* box = MyMessageBox::create(1, false);
+    box->setTitle(context->appTitle.c_str(), false);
+    box->setButton(0, AppContext::LOCALIZE_STRING("OK", "OK"), 37);
+    box->setMessage(AppContext::LOCALIZE_STRING("Please Invite", "Please Invite a player to play the game"));
+    box->setAutoTimeOut(kBoxSeconds, 619);
+    box->receiver = this;
+    box->show(this, false);
+}
+
+std::string PlayScene2::knownSongPath(const std::string& path) {
+    if (!SongItem::isSafeRelativePath(path)) return "";
+    stage::FileUtils* files = stage::FileUtils::shared();
+    std::string stored = files->getWritablePath() + path;
+    if (files->isFileExist(stored)) return stored;
+    std::string asset = files->fullPathForFilename(path);
+    return !asset.empty() && files->isFileExist(asset) ? asset : "";
+}
+
+void PlayScene2::onPlaySong(MPPlaySong* song) {
+    // The path comes from the peer: only a name of our own songs is opened.
+    std::string path = song ? knownSongPath(song->path) : std::string();
+    if (path.empty()) return;
+    AppContext* context = AppContext::sharedContext();
+    SongItem* item = SongItem::create();
+    item->localPath = path;
+    item->melodyCode = song->melody;
+    item->source = kSourcePlayList;
+    item->instrument = kDrumKit;
+    context->setSongItem(item);
+    context->skipPreludeOnLoad = false;
+    context->setInstrumentMelody(0);
+    context->setInstrument(kDrumKit);
+    startSinglePlay();
+    player->enableAlignWithServerTime(true);
+}
+
+void PlayScene2::onPlaySingleNote(SingleNote* note) {
+    if (!note) return;
+    player->playNote(note->note, note->instrument, note->velocity, note->duration, true);
+    if (duelPanel) duelPanel->playNoteStart(1, note->instrument);
+}
+
+void PlayScene2::onPlayCommand(int command, int a, int b) {
+    (void)b;
+    if (command == 100) {
+        player->stopAllNote(500, 0, 0);
+        if (duelPanel) duelPanel->playNoteEnd(1, 0);
+    }
+    if (command == 101) player->setServerPlayTime(a);
+}
+
+void PlayScene2::onMatchStarted() {
+    if (duelPanel) duelPanel->setVisible(true);
+    if (lobby) lobby->refreshPlayer();
+}
+
+void PlayScene2::onMatchEnded() {
+    if (duelPanel) duelPanel->setVisible(false);
+    if (lobby) lobby->refreshPlayer();
 }

@@ -19,6 +19,10 @@ class Scene;
 
 class EqVisualizerSprite;
 class InstrumentListLayer;
+class MultiplayerStartLayer;
+class MyGameCenter;
+class PlayerPanel;
+class SongList;
 class MyButton;
 class MySpriteEx;
 class NoteSpriteManager2;
@@ -93,6 +97,25 @@ public:
     void playComplete(bool passed);
     // The result panel (booking the run), or the pause panel after a demonstration.
     void showSingplePlayResult(bool passed);
+    // The base's panels and picker, then the duel lobby (the pause button back to pausing).
+    void removeAllMenu() override;
+
+    // --- competition and duel -------------------------------------------------------------
+    // The competition list from its first song, life 40 and one running score.
+    void competitionStart();
+    // Announces the next song of the list (the run passes when there is none).
+    void competitionNext();
+    // The result panel of the whole competition.
+    void showCompetitionResult(bool passed);
+    // The duel lobby; the pause button turns into a back button until removeAllMenu.
+    void showMultiplayerStartLayer();
+    // PLAY in the lobby: the invitation box while no match runs.
+    void startMultiPlayer();
+    void onPlaySingleNote(SingleNote* note) override;
+    void onPlayCommand(int command, int a, int b) override;
+    void onPlaySong(MPPlaySong* song) override;
+    void onMatchStarted() override;
+    void onMatchEnded() override;
 
     // --- score, life and status line ------------------------------------------------------
     // Life within 0 to 50; at 0 the run fails.
@@ -134,6 +157,10 @@ public:
     PianoKeyboard* getKeyboard() const { return keyboard; }
     const stage::Rect& getKeyboardRect() const { return keyboardRect; }
     const stage::Rect& getNoteArea() const { return noteArea; }
+    int getCompetitionIndex() const { return competitionIndex; }
+    SongList* getCompetitionList() const { return competitionList; }
+    MultiplayerStartLayer* getLobby() const { return lobby; }
+    PlayerPanel* getDuelPanel() const { return duelPanel; }
     PlayDoneMenu2* getResultMenu() const;
     MyButton* getPauseButton() const { return pauseButton; }
     MyButton* getSkipPreludeButton() const { return skipPreludeButton; }
@@ -170,6 +197,15 @@ private:
     void showLoadFailure();
     // Whether the current instrument is the drum kit.
     static bool isDrumKit();
+    // The competition, the duel layout or the current song, as the scene was opened for.
+    void startRun();
+    // Loads and starts the announced competition song.
+    void competitionPlay();
+    // The result panel with the run's score; the rate prompt and ads are the caller's.
+    void showRunResult(bool passed);
+    // Where a peer's song path names a file of ours (a plain relative name in the writable
+    // directory or among the assets); empty for any other path.
+    static std::string knownSongPath(const std::string& path);
     // The picker: 90 % of the width, 120 points scaled high.
     stage::Size instrumentListSize() const override;
 
@@ -196,4 +232,10 @@ private:
     RunState runState = RunState::Menu;        // where the run stands
     int judgingDepth = 0;                      // judging steps under way
     bool pendingPassed = false;                // the recorded end was a pass
+    SongList* competitionList = nullptr;       // retained once made
+    int competitionIndex = -1;                 // the list entry played
+    bool competitionAnnounced = false;         // the NEXT box is up; its song waits for it
+    MyGameCenter* gameCenter = nullptr;        // the shared duel bridge
+    PlayerPanel* duelPanel = nullptr;          // child in the duel layout
+    MultiplayerStartLayer* lobby = nullptr;    // child while the lobby shows
 };

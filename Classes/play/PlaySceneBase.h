@@ -15,7 +15,7 @@ struct AppUIDefinition;
 class PlaySceneBase : public stage::LayerColor {
 public:
     // Removes the picker and slides out every panel; touches on again.
-    void removeAllMenu();
+    virtual void removeAllMenu();
     // The pause panel with the song title, sliding in; the scene's touches off.
     void pausePlayMenu();
     // The play-mode menu; the scene's touches off.

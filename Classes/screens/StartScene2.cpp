@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AppContext.h"
+#include "AppListView.h"
 #include "AppUIDefinition.h"
 #include "InstrumentSlideShow.h"
 #include "MidiEvent.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr int kDrumKit = 128;
 constexpr int kDemoMelodyCode = 3;
 constexpr int kAdsScore = 600;
+constexpr int kOverlayZ = 20;  // panels over the menu and its slide show
 const char* const kLaunchCounter = "key888";
 const char* const kRated = "key6666";
 const char* const kDemoSong = "demo-drumsong.sht";
@@ -326,6 +328,15 @@ void StartScene2::removeAllMenu() {
     overlay = nullptr;
 }
 
+void StartScene2::showOtherApps() {
+    removeAllMenu();
+    AppListView* panel = AppListView::create();
+    if (!panel) return;
+    panel->opener = this;
+    addChild(panel, kOverlayZ);
+    overlay = panel;
+}
+
 void StartScene2::selectInstrument(int instrument) {
     AppContext::sharedContext()->setInstrument(instrument);
     player->adjustBaseNoteByInstrument();
@@ -379,6 +390,9 @@ void StartScene2::playCommand(int command, int param) {
             break;
         case kPickInstrument:
             selectInstrument(param);
+            break;
+        case kOtherApps:
+            showOtherApps();
             break;
         case kCompetition:
             useDefaultInstrument();

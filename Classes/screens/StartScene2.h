@@ -31,6 +31,7 @@ public:
     static constexpr int kWorld = 44;
     static constexpr int kPanelBack = 59;
     static constexpr int kPickInstrument = 98;
+    static constexpr int kOtherApps = 105;
     static constexpr int kCompetition = 118;
     static constexpr int kLeaderboard = 120;
     static constexpr int kCloseBox = 619;
@@ -64,6 +65,8 @@ public:
     void startPlay(bool resume);
     // Removes the panel shown over the menu.
     void removeAllMenu();
+    // The other-apps panel over the menu, reporting its close to the menu.
+    void showOtherApps();
     bool isMenuShow() const { return overlay != nullptr; }
     // Makes `instrument` current and shows it in the slide show.
     void selectInstrument(int instrument);

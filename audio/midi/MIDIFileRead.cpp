@@ -1,6 +1,8 @@
 // Standard MIDI File parsing: header, tracks, events with running status.
 #include "MIDIFileRead.h"
 
+#include <limits>
+
 namespace tonwell {
 
 MIDIFileRead::MIDIFileRead(MIDIFileReadStream* stream, MIDIFileEvents* events, int bufferSize)
@@ -88,7 +90,8 @@ bool MIDIFileRead::ReadTrack(int n) {
     if (id != 0x4D54726B) return Error("Error looking for chunk type");  // "MTrk"
     if (!ReadNumber(4, &length)) return false;
     toBeRead = length;
-    curTime = 0;
+    // The tracks of a format 2 file are sequences played one after another: each starts where the last ended.
+    if (format != 2) curTime = 0;
     runningStatus = 0;
     sink->mf_starttrack(n);
     while (toBeRead > 0 && ReadEvent()) {
@@ -100,6 +103,9 @@ bool MIDIFileRead::ReadTrack(int n) {
 bool MIDIFileRead::ReadEvent() {
     uint32_t delta;
     if (!ReadVariableNum(&delta, -1)) return false;
+    // The clock is 32 bits: a sum past it would wrap and put the track out of order.
+    if (uint64_t(curTime) + delta > std::numeric_limits<MIDIClockTime>::max())
+        return Error("Event time beyond the clock's range");
     curTime += delta;
     sink->UpdateTime(delta);
     const int c = ReadByte();

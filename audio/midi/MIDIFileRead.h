@@ -48,7 +48,7 @@ private:
     int ntrks = 0;                      // declared track count
     int division = 0;                   // clocks per beat
     int64_t toBeRead = 0;               // bytes left in the current track
-    MIDIClockTime curTime = 0;          // time of the current event in its track
+    MIDIClockTime curTime = 0;          // time of the current event (format 2: from the first track's start)
     int runningStatus = 0;              // last status byte seen in the track, 0 for none
     bool error = false;                 // the parse failed
 };

@@ -1,10 +1,23 @@
 // Storing a file's events in a multitrack.
 #include "MIDIFileReadMultiTrack.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tonwell {
 
 void MIDIFileReadMultiTrack::mf_header(int, int, int division) {
-    multitrack->SetClksPerBeat(division);
+    multitrack->SetClksPerSecond(0);
+    if (!(division & 0x8000)) {
+        multitrack->SetClksPerBeat(division);
+        return;
+    }
+    // A time code: the high byte is minus the frames per second (29 standing for 29.97 drop-frame), the low
+    // byte the clocks per frame. Beats (for the markers) are taken as half a second, 120 per minute.
+    const int fps = -static_cast<signed char>(division >> 8);
+    const double perSecond = (fps == 29 ? 29.97 : fps) * (division & 0xFF);
+    multitrack->SetClksPerSecond(perSecond);
+    multitrack->SetClksPerBeat(std::max(1, int(std::lround(perSecond / 2))));
 }
 
 void MIDIFileReadMultiTrack::mf_starttrack(int trk) {

@@ -61,7 +61,12 @@ void MIDIFileWrite::WriteTrackHeader(uint32_t length) {
 }
 
 int MIDIFileWrite::WriteVariableNum(uint32_t n) {
-    unsigned char groups[5];
+    // Readers take at most four groups of 7 bits.
+    if (n > kMaxVariableNum) {
+        Error("Number too large for a variable-length field");
+        return 0;
+    }
+    unsigned char groups[4];
     int count = 0;
     do {
         groups[count++] = n & 0x7F;

@@ -17,8 +17,11 @@ public:
     void WriteFileHeader(int format, int ntrks, int division);
     // Starts a track: "MTrk" and a length (0 as placeholder until RewriteTrackLength).
     void WriteTrackHeader(uint32_t length = 0);
-    // 7 bits a byte, most significant first, every byte but the last with bit 7 set; the byte count.
+    // 7 bits a byte, most significant first, every byte but the last with bit 7 set; the byte count. A
+    // number above kMaxVariableNum, which no reader reads, is an error and writes nothing.
     int WriteVariableNum(uint32_t n);
+    // Largest number a variable-length field holds (four groups of 7 bits).
+    static constexpr uint32_t kMaxVariableNum = 0x0FFFFFFF;
     // Writes t minus the last time; a time before it is an error and writes 0.
     void WriteDeltaTime(MIDIClockTime t);
     // An event with its delta time; events that have no bytes in a file (markers, no-operations) write

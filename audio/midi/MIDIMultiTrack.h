@@ -38,6 +38,9 @@ public:
 
     int GetClksPerBeat() const { return clksPerBeat; }
     void SetClksPerBeat(int c) { clksPerBeat = c; }
+    // Clocks per second of a time-code file, whose clocks ignore tempo; 0 for a file counted in beats.
+    double GetClksPerSecond() const { return clksPerSecond; }
+    void SetClksPerSecond(double c) { clksPerSecond = c; }
 
 private:
     void DeleteTracks();
@@ -45,6 +48,7 @@ private:
     std::vector<MIDITrack*> tracks;  // track slots (null for an unset caller's slot)
     bool owns;                       // the tracks are created and deleted here
     int clksPerBeat = 0;             // the file's division; 0 until read or set
+    double clksPerSecond = 0;        // frames per second x clocks per frame of a time-code file, else 0
 };
 
 }  // namespace tonwell

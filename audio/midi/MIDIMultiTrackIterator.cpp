@@ -27,14 +27,19 @@ void MIDIMultiTrackIterator::ChooseNext() {
     const int n = static_cast<int>(state.tracks.size());
     int best = -1;
     uint64_t bestTime = kExhausted;
-    // From the track after the current one, wrapping round; the first of the earliest wins.
-    for (int k = 0, i = state.curTrack; k < n; ++k) {
-        if (++i >= n) i = 0;
-        if (state.tracks[i].time < bestTime) {
-            best = i;
-            bestTime = state.tracks[i].time;
+    // From the track after the current one to the end, then from the first round to the current one; the
+    // first of the earliest wins.
+    auto scan = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            if (state.tracks[i].time < bestTime) {
+                best = i;
+                bestTime = state.tracks[i].time;
+            }
         }
-    }
+    };
+    const int current = state.curTrack < 0 || state.curTrack >= n ? n - 1 : state.curTrack;
+    scan(current + 1, n);
+    scan(0, current + 1);
     state.curTrack = best;
     if (best >= 0) state.curTime = static_cast<MIDIClockTime>(bestTime);
 }

@@ -36,7 +36,11 @@ void MIDISequencer::ResetAllTracks() {
 }
 
 double MIDISequencer::ClocksPerSecond() const {
-    const int division = state.multitrack ? state.multitrack->GetClksPerBeat() : 0;
+    if (!state.multitrack) return 0;
+    // A time-code file's clocks run at a fixed rate whatever its tempo events say.
+    if (state.multitrack->GetClksPerSecond() > 0)
+        return state.multitrack->GetClksPerSecond() * tempo_scale / 100.0;
+    const int division = state.multitrack->GetClksPerBeat();
     return GetCurrentTempo() * tempo_scale * division / 6000.0;  // beats/min x per cent x clocks/beat
 }
 

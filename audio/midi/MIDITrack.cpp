@@ -1,6 +1,7 @@
-// Track storage in fixed chunks: appending, access, merging.
+// Track storage in growing blocks: appending, access, merging.
 #include "MIDITrack.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tonwell {
@@ -18,26 +19,37 @@ MIDITrack& MIDITrack::operator=(const MIDITrack& o) {
     return *this;
 }
 
+void MIDITrack::Allocate(int count) {
+    while (allocated < count) {
+        const int b = int(blocks.size());
+        blocks.push_back(std::make_unique<MIDITimedBigMessage[]>(BlockStart(b + 1) - BlockStart(b)));
+        allocated = BlockStart(b + 1);
+    }
+}
+
 void MIDITrack::CopyFrom(const MIDITrack& o) {
-    while (GetBufferSize() < o.numEvents)
-        chunks.push_back(std::make_unique<MIDITimedBigMessage[]>(kChunkSize));
+    Allocate(o.numEvents);
     for (int i = 0; i < o.numEvents; ++i) Slot(i) = o.Slot(i);
     numEvents = o.numEvents;
+    roomChunks = std::max(roomChunks, (numEvents + kChunkSize - 1) / kChunkSize);
 }
 
 bool MIDITrack::Expand(int n) {
-    const size_t add = static_cast<size_t>(n > 0 ? n : 0) / kChunkSize + 1;
-    if (chunks.size() + add > kMaxChunks) return false;
-    for (size_t i = 0; i < add; ++i) chunks.push_back(std::make_unique<MIDITimedBigMessage[]>(kChunkSize));
+    const int add = (n > 0 ? n : 0) / kChunkSize + 1;
+    if (roomChunks + add > kMaxChunks) return false;
+    roomChunks += add;
     return true;
 }
 
 void MIDITrack::Shrink() {
-    chunks.resize((numEvents + kChunkSize - 1) / kChunkSize);
+    roomChunks = (numEvents + kChunkSize - 1) / kChunkSize;
+    blocks.resize(numEvents ? BlockOf(numEvents - 1) + 1 : 0);
+    allocated = BlockStart(int(blocks.size()));
 }
 
 MIDITimedBigMessage* MIDITrack::NewSlot() {
     if (numEvents == GetBufferSize() && !Expand(kChunkSize)) return nullptr;
+    if (numEvents == allocated) Allocate(numEvents + 1);
     return &Slot(numEvents++);
 }
 

@@ -1,6 +1,7 @@
-// The timed messages of one track, stored in chunks of 512 that never move once allocated.
+// The timed messages of one track, in blocks that never move once allocated and grow with the events.
 #pragma once
 
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -11,8 +12,8 @@ namespace tonwell {
 
 class MIDITrack {
 public:
-    static constexpr int kChunkSize = 512;  // events per chunk
-    static constexpr int kMaxChunks = 511;  // chunks a track may ever hold
+    static constexpr int kChunkSize = 512;  // events per chunk of room
+    static constexpr int kMaxChunks = 511;  // chunks of room a track may ever hold
 
     // Empty; with n above 0 it reserves room for n events.
     explicit MIDITrack(int n = 0);
@@ -22,9 +23,11 @@ public:
     MIDITrack(MIDITrack&&) noexcept = default;
     MIDITrack& operator=(MIDITrack&&) noexcept = default;
 
-    // Adds n / 512 + 1 chunks; false when that would pass the chunk limit.
+    // Adds n / 512 + 1 chunks of room; false when that would pass the chunk limit. Memory is taken only as
+    // events arrive, so a track of one event costs a few, whatever its room.
     bool Expand(int n = kChunkSize);
-    // Frees the chunks after the one holding the last event.
+    // Gives back the room after the chunk holding the last event, and the memory after the last event's
+    // block.
     void Shrink();
     // Forgets the events; the chunks stay.
     void Clear() { numEvents = 0; }
@@ -61,18 +64,42 @@ public:
 
     int GetNumEvents() const { return numEvents; }
     // Room in events (a multiple of 512).
-    int GetBufferSize() const { return static_cast<int>(chunks.size()) * kChunkSize; }
+    int GetBufferSize() const { return roomChunks * kChunkSize; }
+    // Events the allocated blocks can hold: grows with the events, not with the room.
+    int GetAllocatedSize() const { return allocated; }
     // Time of the last event, 0 when empty.
     MIDIClockTime GetLastEventTime() const { return numEvents ? Slot(numEvents - 1).GetTime() : 0; }
 
 private:
-    MIDITimedBigMessage& Slot(int i) { return chunks[i / kChunkSize][i % kChunkSize]; }
-    const MIDITimedBigMessage& Slot(int i) const { return chunks[i / kChunkSize][i % kChunkSize]; }
+    static constexpr int kFirstBlock = 16;  // events of the first block; the next ones double up to 512
+
+    static constexpr int kChunkBlocks = 6;  // blocks of the first chunk: 16, 16, 32, 64, 128, 256 events
+
+    // Block holding event i, and the first event of block b.
+    static int BlockOf(int i) {
+        if (i >= kChunkSize) return kChunkBlocks - 1 + i / kChunkSize;
+        return i < kFirstBlock ? 0 : std::bit_width(unsigned(i)) - std::bit_width(unsigned(kFirstBlock)) + 1;
+    }
+    static int BlockStart(int b) {
+        if (b >= kChunkBlocks) return (b - kChunkBlocks + 1) * kChunkSize;
+        return b == 0 ? 0 : kFirstBlock << (b - 1);
+    }
+    MIDITimedBigMessage& Slot(int i) {
+        // Past the first chunk, blocks are whole chunks.
+        if (i >= kChunkSize) return blocks[size_t(kChunkBlocks - 1 + i / kChunkSize)][i % kChunkSize];
+        const int b = BlockOf(i);
+        return blocks[size_t(b)][i - BlockStart(b)];
+    }
+    const MIDITimedBigMessage& Slot(int i) const { return const_cast<MIDITrack*>(this)->Slot(i); }
+    // Allocates blocks until `count` events fit.
+    void Allocate(int count);
     // The next free slot, grown into when full; null when the track is at its limit.
     MIDITimedBigMessage* NewSlot();
     void CopyFrom(const MIDITrack& o);
 
-    std::vector<std::unique_ptr<MIDITimedBigMessage[]>> chunks;  // allocated chunks, in order
+    std::vector<std::unique_ptr<MIDITimedBigMessage[]>> blocks;  // allocated blocks, in order
+    int roomChunks = 0;                                          // chunks of room granted
+    int allocated = 0;                                           // events the blocks hold
     int numEvents = 0;                                           // events held
 };
 

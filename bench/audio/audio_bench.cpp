@@ -1,4 +1,5 @@
-// Sound engine: main-thread chord cost, start latency, and the mixing load beside FluidSynth alone.
+// Sound engine: main-thread chord cost (the bank's first call included), the time from a call to the
+// device, and the mixing load of chords and sampled voices beside FluidSynth rendering the chords alone.
 #include <fluidsynth.h>
 #include <stdlib.h>
 #include <time.h>
@@ -14,20 +15,21 @@
 
 #include "SampleFiles.h"
 #include "SampleTable.h"
+#include "SideBySide.h"
 #include "TWMidiPlayEngine.h"
 
 namespace {
 
 constexpr const char* kBankPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr int kRate = 44100;
-constexpr int kBlock = 256;         // frames the mixer renders at a time
-constexpr int kStep = 64;           // frames between two looks at the clip events, as the mixer does
-constexpr int kRounds = 2000;       // chords timed per chord size
-constexpr int kLoadSeconds = 60;    // audio mixed for the load figures
-constexpr int kLoadClips = 16;      // chords sounding through the load run
-constexpr int kLoadVoices = 16;     // sampled notes sounding through it
-constexpr int kLoadChordNotes = 3;  // notes of each of those chords
-constexpr int kLoadRepeats = 3;     // interleaved runs of each load figure; the least counts
+constexpr int kBlock = 256;            // frames the mixer renders at a time
+constexpr int kStep = 64;              // frames between two looks at the clip events, as the mixer does
+constexpr int kRounds = 2000;          // chords timed per chord size
+constexpr int kLoadSeconds = 20;       // audio mixed for the load figures
+constexpr int kLoadClips = 16;         // chords sounding through the load run
+constexpr int kLoadVoices = 16;        // sampled notes sounding through it
+constexpr int kLoadChordNotes = 3;     // notes of each of those chords
+constexpr double kLatencyGoalMs = 12;  // from a call to the device
 constexpr int kSustained[kLoadClips] = {16, 17, 18, 19, 20, 21, 22, 23, 48, 49, 50, 51, 52, 53, 54, 89};
 
 double threadSeconds() {
@@ -57,10 +59,19 @@ void playChord(TWMidiPlayEngine& engine, int notes, int program, long durationMs
     engine.playReadySound();
 }
 
+// Milliseconds of the first chord after the engine starts, right away or after the start-up's half second.
+double firstChordMs(bool afterStartUp) {
+    auto engine = offlineEngine();
+    if (afterStartUp) usleep(500000);
+    auto start = std::chrono::steady_clock::now();
+    playChord(*engine, 5, 0, 500, 48);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Milliseconds of one chord on the main thread, mean and 99th percentile.
 void chordCost(int notes, double& mean, double& p99) {
     auto engine = offlineEngine();
-    playChord(*engine, notes, 0, 500, 48);  // the bank loads on first use, once
+    playChord(*engine, notes, 0, 500, 48);  // the first waits for the bank (see firstChordMs)
     std::vector<double> ms;
     for (int i = 0; i < kRounds; ++i) {
         auto start = std::chrono::steady_clock::now();
@@ -171,6 +182,9 @@ int main() {
     std::string anchor = writeFluteSamples(dir);
 
     row("measure", "ours", "FluidSynth", "goal");
+    double cold = firstChordMs(false), warm = firstChordMs(true);
+    row("first 5-note chord right after the engine starts", format("%.3f ms", cold), "-", "-");
+    row("first 5-note chord after start-up (0.5 s)", format("%.3f ms", warm), "-", "< 0.2 ms");
     for (int notes : {1, 5, 15}) {
         double mean, p99;
         chordCost(notes, mean, p99);
@@ -193,18 +207,31 @@ int main() {
     row("playNoteFlute to first sample (worst)", format("%.0f frames", voiceWorst), "-",
         format("<= %.0f frames", kBlock));
 
-    double full = 1e9, clipsOnly = 1e9, peer = 1e9;
-    for (int r = 0; r < kLoadRepeats; ++r) {
-        full = std::min(full, ourLoad(true, anchor));
-        clipsOnly = std::min(clipsOnly, ourLoad(false, anchor));
-        peer = std::min(peer, peerLoad());
-    }
-    row("mixing 16 chords + 16 sampled voices, share of a core", format("%.2f %%", 100 * full / kLoadSeconds),
-        "-", "<= 5 %");
-    row("rendering the 16 chords alone, share of a core", format("%.2f %%", 100 * clipsOnly / kLoadSeconds),
-        format("%.2f %%", 100 * peer / kLoadSeconds), "-");
-    row("  overhead: ours (chords) / FluidSynth", format("%.2f", clipsOnly / peer), "-", "<= 1.3");
-    row("  overhead: ours (chords + voices) / FluidSynth", format("%.2f", full / peer), "-", "-");
+    // A call is heard from the block after it; the device then holds one block of its own.
+    // The bank's piano sample opens with silence of its own (the attack row): left out of the goal's figure.
+    row("playMidiNote call to the device (worst), attack included",
+        format("%.1f ms", 1000.0 * (clipWorst + kBlock) / kRate), "-", "-");
+    row("playMidiNote call to the device (worst), attack left out",
+        format("%.1f ms", 1000.0 * (clipWorst - clipBest + kBlock) / kRate), "-",
+        format("<= %.0f ms", kLatencyGoalMs));
+    row("playNoteFlute call to the device (worst)", format("%.1f ms", 1000.0 * (voiceWorst + kBlock) / kRate),
+        "-", format("<= %.0f ms", kLatencyGoalMs));
+
+    // Seconds of a core per second of sound, each side timed in turn, round after round.
+    auto peer = [] { return 1000.0 * peerLoad() / kLoadSeconds; };
+    std::vector<bench::Row> rows;
+    rows.emplace_back(
+        "mix: 16 chords + 16 sampled voices (per mille of a core)",
+        [&anchor] { return 1000.0 * ourLoad(true, anchor) / kLoadSeconds; }, peer, 1.15);
+    rows.emplace_back(
+        "mix: 16 chords alone (per mille of a core)",
+        [&anchor] { return 1000.0 * ourLoad(false, anchor) / kLoadSeconds; }, peer, 1.15);
+    bool holds = bench::runSideBySide(rows, "FluidSynth alone", 0);
+    double fullShare = rows[0].oursMs.median() / 10, worstShare = rows[0].oursMs.high() / 10;
+    std::printf(
+        "mixing 16 chords + 16 sampled voices: %.2f %% of a core (worst round %.2f %%), goal <= 5 %%: %s\n",
+        fullShare, worstShare, worstShare <= 5 ? "holds" : "MISSED");
+    std::printf("mixer / FluidSynth alone <= 1.15: %s\n", holds ? "holds" : "MISSED");
     std::filesystem::remove_all(dir);
     return 0;
 }

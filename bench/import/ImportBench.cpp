@@ -1,17 +1,20 @@
-// Import with melody detection of generated 16-channel songs against libsmf's bare parse of the same
+// Import with melody detection of generated 16-channel songs against libsmf's load alone of the same
 // bytes, including a song with one note that is never closed among its thousands.
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <smf.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <string>
 
 #include "MelodyCode.h"
 #include "MidiParserEx.h"
+#include "SideBySide.h"
 #include "SongGenerator.h"
+
+// Last: the glib headers it pulls in need the C++ headers already seen outside its extern "C".
+#include <smf.h>
 
 namespace {
 
@@ -58,60 +61,40 @@ private:
     int saved;  // the real standard output
 };
 
-// What the song player does with a song whose melody is not known: detection, then import.
-int importSong(const midibench::Song& song) {
-    MidiParserEx parser;
-    if (!parser.parseMidiBuffer(song.bytes, MelodyCode::kDetect, false, false)) return -1;
-    return parser.getEventMan().length();
-}
-
-// Milliseconds per iteration of each side by song, from the last (the measured) run of each benchmark.
-std::map<int, double> oursMs, libsmfMs;
-
-// Runs body for every iteration of state and records its mean time in out[kind].
-template <class Body>
-void timed(benchmark::State& state, std::map<int, double>& out, Body body) {
-    const int kind = int(state.range(0));
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) body(songOf(kind));
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-    out[kind] = spent.count() / double(state.iterations());
-}
-
-void BM_Import(benchmark::State& state) {
+// What the song player does with a song whose melody is not known: detection, then import; the parser's
+// destruction is outside the timing, like libsmf's.
+double importMs(const midibench::Song& song) {
+    auto parser = std::make_unique<MidiParserEx>();
+    bool parsed = false;
     QuietStdout quiet;
-    timed(state, oursMs, [](const midibench::Song& song) { benchmark::DoNotOptimize(importSong(song)); });
+    double ms = bench::millisecondsOf(
+        [&] { parsed = parser->parseMidiBuffer(song.bytes, MelodyCode::kDetect, false, false) == 1; });
+    // Counting walks the lists: outside the timing.
+    if (!parsed || parser->getEventMan().length() <= 0) std::abort();
+    return ms;
 }
 
-void BM_Libsmf(benchmark::State& state) {
-    timed(state, libsmfMs, [](const midibench::Song& song) {
-        smf_t* smf = smf_load_from_memory(song.bytes.data(), int(song.bytes.size()));
-        benchmark::DoNotOptimize(smf);
-        if (smf) smf_delete(smf);
-    });
+double libsmfMs(const midibench::Song& song) {
+    smf_t* smf = nullptr;
+    double ms =
+        bench::millisecondsOf([&] { smf = smf_load_from_memory(song.bytes.data(), int(song.bytes.size())); });
+    if (!smf) std::abort();
+    smf_delete(smf);
+    return ms;
 }
-
-BENCHMARK(BM_Import)->Arg(kFourMinutes)->Arg(kTenMinutes)->Arg(kOpenNote)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Libsmf)->Arg(kFourMinutes)->Arg(kTenMinutes)->Arg(kOpenNote)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+int main() {
+    std::vector<bench::Row> rows;
     for (int kind : {kFourMinutes, kTenMinutes, kOpenNote}) {
-        QuietStdout quiet;
-        if (songOf(kind).bytes.empty() || importSong(songOf(kind)) <= 0) return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n%-20s %9s %8s %9s %10s %6s\n", "song", "size (KB)", "notes", "ours ms", "libsmf ms",
-                "ratio");
-    for (int kind : {kFourMinutes, kTenMinutes, kOpenNote}) {
-        if (!oursMs.contains(kind) || !libsmfMs.contains(kind)) continue;  // filtered out
         const midibench::Song& song = songOf(kind);
-        std::printf("%-20s %9.1f %8d %9.3f %10.3f %6.2f\n", kSongNames[kind], song.bytes.size() / 1024.0,
-                    song.notes, oursMs[kind], libsmfMs[kind], oursMs[kind] / libsmfMs[kind]);
+        rows.push_back({std::string("import + detection, ") + kSongNames[kind] + ", " +
+                            std::to_string(song.notes) + " notes",
+                        [&song] { return importMs(song); }, [&song] { return libsmfMs(song); }, 2.0});
     }
-    std::printf("goal: ours / libsmf <= 2\n");
-    benchmark::Shutdown();
+    bool holds = bench::runSideBySide(rows, "libsmf load");
+    std::printf("goal: import with melody detection <= 2.0 x libsmf's load: %s\n",
+                holds ? "holds" : "MISSED");
     return 0;
 }

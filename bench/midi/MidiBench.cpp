@@ -1,14 +1,18 @@
-// Parse-and-walk time of our MIDI library against libsmf's loader, for 1-, 4- and 10-minute songs.
-#include <benchmark/benchmark.h>
-#include <smf.h>
+// Our MIDI library against libsmf's loader on 1-, 4- and 10-minute songs: our parse alone, and our parse
+// with the sequencer's walk, each beside libsmf's load alone (its free, whose cost grows with the square of
+// the events, is left out of the timing).
 
-#include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "MidiTestSupport.h"
+#include "SideBySide.h"
 #include "SongGenerator.h"
 #include "midi/MIDISequencer.h"
+
+// Last: the glib headers it pulls in need the C++ headers already seen outside its extern "C".
+#include <smf.h>
 
 using namespace tonwell;
 
@@ -23,10 +27,8 @@ const midibench::Song& SongOf(int minutes) {
     return it->second;
 }
 
-// What the game does with a song: a block the stream takes over, the multitrack reader, the full walk.
-long ParseAndWalk(const std::vector<unsigned char>& file) {
-    MIDIMultiTrack mt;
-    if (!miditest::Read(file, &mt).ok) return -1;
+// Events the sequencer delivers walking the whole multitrack.
+long Walk(MIDIMultiTrack& mt) {
     MIDISequencer seq(&mt);
     seq.GoToTimeMs(0);
     long events = 0;
@@ -36,52 +38,42 @@ long ParseAndWalk(const std::vector<unsigned char>& file) {
     return events;
 }
 
-void BM_Ours(benchmark::State& state) {
-    const midibench::Song& song = SongOf(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(ParseAndWalk(song.bytes));
+// What the game does with a song: a block the stream takes over and the multitrack reader; then, when
+// asked, the full walk. The multitrack's destruction is outside the timing, like libsmf's.
+double OursMs(const std::vector<unsigned char>& file, bool walk) {
+    auto mt = std::make_unique<MIDIMultiTrack>();
+    long events = 0;
+    double ms = bench::millisecondsOf([&] {
+        if (!miditest::Read(file, mt.get()).ok) std::abort();
+        if (walk) events = Walk(*mt);
+    });
+    if (walk && events <= 0) std::abort();
+    return ms;
 }
 
-void BM_Libsmf(benchmark::State& state) {
-    const midibench::Song& song = SongOf(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        smf_t* smf = smf_load_from_memory(song.bytes.data(), static_cast<int>(song.bytes.size()));
-        benchmark::DoNotOptimize(smf);
-        if (smf) smf_delete(smf);
-    }
+double LibsmfMs(const std::vector<unsigned char>& file) {
+    smf_t* smf = nullptr;
+    double ms = bench::millisecondsOf([&] { smf = smf_load_from_memory(file.data(), int(file.size())); });
+    if (!smf) std::abort();
+    smf_delete(smf);
+    return ms;
 }
-
-BENCHMARK(BM_Ours)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Libsmf)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
-
-// The console report, keeping each run's time per iteration for the closing table.
-class TableReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms;  // real time per iteration by benchmark name
-};
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    for (int minutes : kMinutes)
-        if (SongOf(minutes).bytes.empty() || ParseAndWalk(SongOf(minutes).bytes) < 0) return 1;
-    TableReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-8s %10s %8s %10s %11s %7s\n", "song", "size (KB)", "notes", "ours ms", "libsmf ms",
-                "ratio");
+int main() {
+    std::vector<bench::Row> rows;
     for (int minutes : kMinutes) {
-        const std::string arg = "/" + std::to_string(minutes);
-        const auto ours = reporter.ms.find("BM_Ours" + arg), smf = reporter.ms.find("BM_Libsmf" + arg);
-        if (ours == reporter.ms.end() || smf == reporter.ms.end()) continue;
-        const midibench::Song& song = SongOf(minutes);
-        std::printf("%2d min   %10.1f %8d %10.3f %11.3f %7.2f\n", minutes, song.bytes.size() / 1024.0,
-                    song.notes, ours->second, smf->second, ours->second / smf->second);
+        const std::vector<unsigned char>& file = SongOf(minutes).bytes;
+        const std::string song =
+            std::to_string(minutes) + " min, " + std::to_string(SongOf(minutes).notes) + " notes";
+        rows.push_back({"parse, " + song, [&file] { return OursMs(file, false); },
+                        [&file] { return LibsmfMs(file); }, 1.0});
+        rows.push_back({"parse + walk, " + song, [&file] { return OursMs(file, true); },
+                        [&file] { return LibsmfMs(file); }, 2.0});
     }
-    benchmark::Shutdown();
+    bool holds = bench::runSideBySide(rows, "libsmf load");
+    std::printf("goals: parse <= 1.0 x libsmf's load, parse + walk <= 2.0 x: %s\n",
+                holds ? "hold" : "MISSED");
     return 0;
 }

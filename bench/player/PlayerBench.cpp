@@ -1,5 +1,6 @@
 // The song player's tick: a generated 10-minute, 16-channel song played in demonstration mode at 60
-// frames a second in fake time, mixed offline between ticks; the worst and the typical tick.
+// frames a second in fake time, mixed offline between ticks. The first play after start-up and every warm
+// play after it count: the worst tick of each, and the typical tick.
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "MidiEventMan.h"
 #include "MidiParserEx.h"
 #include "PianoPlayer.h"
+#include "SideBySide.h"
 #include "SongGenerator.h"
 #include "TWMidiPlayEngine.h"
 #include "activity/FakeActivity.h"
@@ -24,8 +26,10 @@ namespace {
 constexpr const char* kBankPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr int kMinutes = 10;
 constexpr int kFrameFrames = 44100 / 60;  // audio mixed per frame
-constexpr int kRuns = 2;                  // whole plays; the least worst tick counts
 constexpr double kGoalMs = 0.2;
+// What the game's start-up takes at least (splash and start menu) before the first song can play: the
+// sound bank loads in the background meanwhile.
+constexpr useconds_t kStartUpMicroseconds = 500000;
 
 // Counts what the scenes would receive, as a delegate does.
 class CountingDelegate : public PianoPlayerDelegate {
@@ -87,6 +91,7 @@ int main() {
     AppContext* context = AppContext::sharedContext();
     auto* player = new PianoPlayer(context);
     player->init(access(kBankPath, R_OK) == 0 ? kBankPath : "");
+    usleep(kStartUpMicroseconds);
     CountingDelegate counts;
     player->delegate = &counts;
     if (!player->loadMusic("bench.mid", false, 0, 98, false)) {
@@ -96,24 +101,31 @@ int main() {
     std::printf("song: %d notes, %d ms, %d notes imported, sound %s\n", song.notes, player->songLength,
                 player->getParser()->getEventMan().length(), player->getEngine()->getSystem() ? "on" : "off");
 
-    double worst = 1e9, p999 = 0, mean = 0;
+    // Every play's worst tick, 99.9th percentile and mean; the first play is the first after start-up.
+    std::vector<double> worsts, p999s, means;
     size_t count = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run <= bench::roundsWanted(); ++run) {
         std::vector<double> ticks = playOnce(*player, counts);
-        double runWorst = *std::max_element(ticks.begin(), ticks.end());
-        if (runWorst < worst) {
-            worst = runWorst;
-            p999 = percentile(ticks, 0.999);
-            double sum = 0;
-            for (double t : ticks) sum += t;
-            mean = sum / double(ticks.size());
-            count = ticks.size();
-        }
+        worsts.push_back(*std::max_element(ticks.begin(), ticks.end()));
+        p999s.push_back(percentile(ticks, 0.999));
+        double sum = 0;
+        for (double t : ticks) sum += t;
+        means.push_back(sum / double(ticks.size()));
+        count = ticks.size();
     }
-    std::printf("%zu ticks, %ld chords, %ld notes announced, %ld notes sounded\n", count, counts.chords,
-                counts.coming, counts.notes);
-    std::printf("player tick: worst %.3f ms (goal under %.1f), 99.9%% %.3f ms, mean %.4f ms\n", worst,
-                kGoalMs, p999, mean);
+    std::printf("%zu ticks a play, %ld chords, %ld notes announced, %ld notes sounded\n", count,
+                counts.chords, counts.coming, counts.notes);
+    bench::Figures warm{std::vector<double>(worsts.begin() + 1, worsts.end())};
+    bench::Figures warm999{std::vector<double>(p999s.begin() + 1, p999s.end())};
+    bench::Figures warmMean{std::vector<double>(means.begin() + 1, means.end())};
+    std::printf("%-44s %8s %22s %10s %s\n", "row (ms)", "first", "warm: median [range]", "goal", "holds");
+    std::printf("%-44s %8.3f %8.3f [%5.3f - %5.3f] %10s %s\n", "worst tick of a play", worsts[0],
+                warm.median(), warm.low(), warm.high(), "< 0.2",
+                worsts[0] < kGoalMs && warm.high() < kGoalMs ? "yes" : "NO");
+    std::printf("%-44s %8.3f %8.3f [%5.3f - %5.3f]\n", "99.9th percentile tick", p999s[0], warm999.median(),
+                warm999.low(), warm999.high());
+    std::printf("%-44s %8.4f %8.4f [%5.4f - %5.4f]\n", "mean tick", means[0], warmMean.median(),
+                warmMean.low(), warmMean.high());
     player->release();
     AppContext::releaseSharedContext();
     activity::Activity::setShared(nullptr);

@@ -1,5 +1,5 @@
-// createSound + playSound on the main thread, playSound to first sound, and the mixing load of 16 clips and
-// 16 streams, each beside FluidSynth doing the same work alone in the same run. Prints one table.
+// createSound + playSound on the main thread, playSound to first sound and to the device, and the mixing
+// load of 16 clips and 16 streams beside FluidSynth rendering the clips alone, in interleaved rounds.
 #include <fluidsynth.h>
 #include <time.h>
 #include <unistd.h>
@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
 #include <vector>
 
+#include "SideBySide.h"
 #include "SoundRecipes.h"
 #include "sound/MidiClip.h"
 
@@ -23,10 +25,9 @@ using soundtest::kRate;
 
 constexpr int kStep = 64;            // frames between two looks at the events, as the mixer does
 constexpr int kCreateRounds = 2000;  // createSound + playSound pairs timed per clip size
-constexpr int kLoadSeconds = 60;     // audio mixed for the load figures
+constexpr int kLoadSeconds = 20;     // audio mixed for the load figures
 constexpr int kLoadClips = 16, kLoadStreams = 16;
-// Interleaved runs of each load figure; the least is kept, as a busy machine only ever adds.
-constexpr int kLoadRepeats = 3;
+constexpr double kLatencyGoalMs = 12;  // from a call to the device
 
 double threadSeconds() {
     timespec t;
@@ -50,11 +51,14 @@ FMOD::Sound* createClip(FMOD::System* system, const std::vector<uint8_t>& bytes)
 }
 
 // Milliseconds of createSound + playSound, mean and 99th percentile, on a system nobody else mixes for.
-void createAndPlayCost(int notes, double& mean, double& p99) {
+void createAndPlayCost(int notes, double& mean, double& p99, double& first) {
     FMOD::System* system = offlineSystem();
     auto bytes = chordClip(notes, 0, 252);
     std::vector<float> block(kBlock * 2);
-    createClip(system, bytes)->release();  // the bank loads on first use, once
+    // The first creation on a system loads the bank (unless a sound made without blocking began it).
+    auto loading = std::chrono::steady_clock::now();
+    createClip(system, bytes)->release();
+    first = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loading).count();
     std::vector<double> ms;
     for (int i = 0; i < kCreateRounds; ++i) {
         auto start = std::chrono::steady_clock::now();
@@ -210,8 +214,14 @@ int main() {
     }
     std::printf("%-52s %12s %14s %14s\n", "measure", "ours", "FluidSynth", "goal");
     for (int notes : {1, 5, 15}) {
-        double mean, p99;
-        createAndPlayCost(notes, mean, p99);
+        double mean, p99, first;
+        createAndPlayCost(notes, mean, p99, first);
+        if (notes == 1) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f ms", first);
+            std::printf("%-52s %12s %14s %14s\n", "first createSound: loads the bank", text, "-",
+                        "at start-up");
+        }
         char label[64], ours[32], worst[32];
         std::snprintf(label, sizeof label, "createSound + playSound, %d-note clip (mean)", notes);
         std::snprintf(ours, sizeof ours, "%.4f ms", mean);
@@ -230,28 +240,33 @@ int main() {
         std::snprintf(b, sizeof b, "%d frames", peer);
         std::snprintf(goal, sizeof goal, "<= %d frames", peer + kBlock);
         std::printf("%-52s %12s %14s %14s\n", label, a, b, goal);
+        // Less the sound's own lead-in (the peer's figure), plus the device's one block.
+        std::snprintf(label, sizeof label, "playSound to the device, program %d (worst)", program);
+        std::snprintf(a, sizeof a, "%.1f ms", 1000.0 * (ours - peer + kBlock) / kRate);
+        std::snprintf(goal, sizeof goal, "<= %.0f ms", kLatencyGoalMs);
+        std::printf("%-52s %12s %14s %14s\n", label, a, "-", goal);
     }
-    for (int notes : {1, 3}) {
-        auto clips = loadClips(notes);
-        double full = 1e9, clipsOnly = 1e9, peer = 1e9;
-        for (int r = 0; r < kLoadRepeats; ++r) {
-            full = std::min(full, ourLoad(clips, true));
-            clipsOnly = std::min(clipsOnly, ourLoad(clips, false));
-            peer = std::min(peer, peerLoad(clips));
-        }
-        char label[80], a[32], b[32];
-        std::snprintf(label, sizeof label, "mixing 16 %d-note clips + 16 streams, share of a core", notes);
-        std::snprintf(a, sizeof a, "%.2f %%", 100 * full / kLoadSeconds);
-        std::printf("%-52s %12s %14s %14s\n", label, a, "-", "<= 5 %");
-        std::snprintf(label, sizeof label, "rendering the 16 %d-note clips alone, share of a core", notes);
-        std::snprintf(a, sizeof a, "%.2f %%", 100 * clipsOnly / kLoadSeconds);
-        std::snprintf(b, sizeof b, "%.2f %%", 100 * peer / kLoadSeconds);
-        std::printf("%-52s %12s %14s %14s\n", label, a, b, "-");
-        std::snprintf(a, sizeof a, "%.2f", full / peer);
-        std::printf("%-52s %12s %14s %14s\n", "  overhead: ours (clips + streams) / FluidSynth", a, "-",
-                    "<= 1.3");
-        std::snprintf(a, sizeof a, "%.2f", clipsOnly / peer);
-        std::printf("%-52s %12s %14s %14s\n", "  overhead: ours (clips only) / FluidSynth", a, "-", "-");
+    // Seconds of a core per second of sound (in per mille), each side timed in turn, round after round.
+    std::vector<std::vector<std::vector<uint8_t>>> clipSets = {loadClips(1), loadClips(3)};
+    std::vector<bench::Row> rows;
+    for (size_t k = 0; k < clipSets.size(); ++k) {
+        const auto& clips = clipSets[k];
+        auto peer = [&clips] { return 1000.0 * peerLoad(clips) / kLoadSeconds; };
+        std::string size = std::to_string(k == 0 ? 1 : 3) + "-note clips";
+        rows.emplace_back(
+            "mix: 16 " + size + " + 16 streams (per mille)",
+            [&clips] { return 1000.0 * ourLoad(clips, true) / kLoadSeconds; }, peer, 1.15);
+        rows.emplace_back(
+            "mix: 16 " + size + " alone (per mille)",
+            [&clips] { return 1000.0 * ourLoad(clips, false) / kLoadSeconds; }, peer, 1.15);
     }
+    bool holds = bench::runSideBySide(rows, "FluidSynth alone", 0);
+    // The share goal is the 1-note load's (the 3-note clips alone take FluidSynth itself past it).
+    double worstShare = rows[0].oursMs.high() / 10;
+    std::printf(
+        "mixing 16 1-note clips + 16 streams: median %.2f %%, worst round %.2f %% of a core, goal <= 5 %%: "
+        "%s\n",
+        rows[0].oursMs.median() / 10, worstShare, worstShare <= 5 ? "holds" : "MISSED");
+    std::printf("mixer / FluidSynth alone <= 1.15: %s\n", holds ? "holds" : "MISSED");
     return 0;
 }

@@ -28,6 +28,7 @@ std::unique_ptr<Bank> Bank::load(const std::string& path, FMOD_RESULT& result) {
     fluid_settings_setint(bank->settings_, "synth.reverb.active", 0);
     fluid_settings_setint(bank->settings_, "synth.chorus.active", 0);
     fluid_settings_setint(bank->settings_, "synth.midi-channels", kSynthChannels);
+    fluid_settings_setnum(bank->settings_, "synth.gain", kSynthGain);
     // Only the mixing thread plays the synth, so its API needs no lock.
     fluid_settings_setint(bank->settings_, "synth.threadsafe-api", 0);
     bank->synth_ = new_fluid_synth(bank->settings_);

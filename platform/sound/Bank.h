@@ -18,6 +18,9 @@ class Bank {
 public:
     // MIDI channels of the synth (FluidSynth's maximum), so that many clips play at once.
     static constexpr int kSynthChannels = 256;
+    // The synth's output gain (FluidSynth's own default is 0.2): songs then sound about as loud as the
+    // sampled instruments' melodies, and the mix bus's limiter catches the densest chords.
+    static constexpr double kSynthGain = 1.4;
 
     // Main thread: loads the SF2 or DLS file at path; null with result set when it cannot.
     static std::unique_ptr<Bank> load(const std::string& path, FMOD_RESULT& result);

@@ -29,6 +29,8 @@ constexpr FMOD_MODE FMOD_2D = 0x8;            // no 3D positioning (always the c
 constexpr FMOD_MODE FMOD_SOFTWARE = 0x40;     // software mixing (always the case here)
 constexpr FMOD_MODE FMOD_OPENUSER = 0x400;    // a stream fed by the read callback
 constexpr FMOD_MODE FMOD_OPENMEMORY = 0x800;  // the data pointer holds the file's bytes
+constexpr FMOD_MODE FMOD_NONBLOCKING =
+    0x10000;  // the bank loads in the background; the first play waits for it
 
 // Flags of System::init.
 using FMOD_INITFLAGS = unsigned int;

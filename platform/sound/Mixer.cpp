@@ -71,6 +71,7 @@ void Mixer::renderBlock() {
     }
     renderClips();
     renderStreams();
+    limiter_.process(block_, kBlockFrames * 2);
     for (int i = 0; i < count_; ++i) {
         Slot& s = slots_[i];
         if (!s.sound) continue;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ClipVoice.h"
+#include "Limiter.h"
 #include "MixFormat.h"
 #include "SpscQueue.h"
 #include "StreamVoice.h"
@@ -90,6 +91,7 @@ private:
     std::atomic<uint64_t> applied_{0};        // commands carried out
     uint64_t serial_ = 0;                     // mixing thread: plays started
     float block_[kBlockFrames * 2] = {};      // the last block rendered
+    Limiter limiter_;                         // keeps the block under full scale
     int blockPos_ = kBlockFrames;             // frames of block_ already pulled
 };
 

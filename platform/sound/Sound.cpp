@@ -6,8 +6,8 @@
 
 namespace FMOD {
 
-Sound::Sound(System* system, std::unique_ptr<MidiClip> clip, Bank* bank, void* userData)
-    : system_(system), clip_(std::move(clip)), bank_(bank), userData_(userData) {}
+Sound::Sound(System* system, std::unique_ptr<MidiClip> clip, Bank* bank, const char* bankPath, void* userData)
+    : system_(system), clip_(std::move(clip)), bank_(bank), bankPath_(bankPath), userData_(userData) {}
 
 Sound::Sound(System* system, const StreamFormat& stream, void* userData)
     : system_(system), stream_(stream), userData_(userData) {}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "CallbackGate.h"
 #include "Common.h"
@@ -41,13 +42,15 @@ public:
 private:
     friend class System;
 
-    Sound(System* system, std::unique_ptr<MidiClip> clip, Bank* bank, void* userData);
+    Sound(System* system, std::unique_ptr<MidiClip> clip, Bank* bank, const char* bankPath, void* userData);
     Sound(System* system, const StreamFormat& stream, void* userData);
     ~Sound();
 
     System* system_;                  // the system that made the sound
     std::unique_ptr<MidiClip> clip_;  // the parsed MIDI data, null for a stream
-    Bank* bank_ = nullptr;            // the clip's bank, owned by the system
+    Bank* bank_ = nullptr;            // the clip's bank, owned by the system; null until the first play of a
+                                      // sound made without blocking
+    std::string bankPath_;            // the clip's bank file
     StreamFormat stream_;             // the stream's description, empty for a clip
     void* userData_;                  // handed back by getUserData
     CallbackGate gate_;               // closed by release

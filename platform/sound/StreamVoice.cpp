@@ -19,31 +19,74 @@ void StreamVoice::start(const StreamFormat& format, FMOD_SOUND* handle, Callback
         format.setPosition(handle, 0, 0, FMOD_TIMEUNIT_PCM);
         gate->leave();
     }
-    fetch(a_);
-    fetch(b_);
+    // The first two frames, as a piece of nothing reaches them.
+    a_[0] = a_[1] = b_[0] = b_[1] = 0.0f;
+    fillWindow(2 + 2);
+    a_[0] = left_[2], a_[1] = right_[2];
+    b_[0] = left_[3], b_[1] = right_[3];
 }
 
 void StreamVoice::mix(float* out, int frames, float gain0, float gain1) {
-    float gain = gain0, slope = (gain1 - gain0) / float(frames);
-    for (int i = 0; i < frames && !finished(); ++i, gain += slope) {
-        out[2 * i] += (a_[0] + (b_[0] - a_[0]) * float(phase_)) * gain;
-        out[2 * i + 1] += (a_[1] + (b_[1] - a_[1]) * float(phase_)) * gain;
-        for (phase_ += step_; phase_ >= 1.0; phase_ -= 1.0, ++index_) {
-            a_[0] = b_[0];
-            a_[1] = b_[1];
-            fetch(b_);
-        }
+    // In pieces whose source frames fit the window, however fast the stream runs.
+    const int piece = std::max(1, int((kWindowFrames - 3) / (step_ + 1.0)));
+    const float slope = (gain1 - gain0) / float(frames);
+    for (int done = 0; done < frames && !finished();) {
+        const int n = std::min(piece, frames - done);
+        mixPiece(out + 2 * done, n, gain0 + slope * float(done), slope);
+        done += n;
     }
 }
 
-void StreamVoice::fetch(float* frame) {
-    if (chunkPos_ == chunkFrames_ && !refill()) {
-        frame[0] = frame[1] = 0.0f;
-        return;
+void StreamVoice::mixPiece(float* out, int frames, float gain, float slope) {
+    // The source frames the piece reaches: a_, b_ and one more each time the position passes a frame.
+    const int reach = int(phase_ + frames * step_) + 2;
+    fillWindow(reach);
+    // Output frames while the frame under the position is still the stream's (it may end in the piece).
+    const double left = double(format_.frames - index_);
+    int count = 0;
+    while (count < frames && phase_ + count * step_ < left) ++count;
+    // No branch in the loop, so the compiler can keep it in vector registers.
+    for (int i = 0; i < count; ++i) {
+        const double position = phase_ + i * step_;
+        const int k = int(position);
+        const float frac = float(position - k), g = gain + slope * float(i);
+        out[2 * i] += (left_[k] + (left_[k + 1] - left_[k]) * frac) * g;
+        out[2 * i + 1] += (right_[k] + (right_[k + 1] - right_[k]) * frac) * g;
     }
-    const int16_t* pcm = chunk_ + chunkPos_++ * format_.channels;
-    frame[0] = pcm[0] / 32768.0f;
-    frame[1] = format_.channels == 2 ? pcm[1] / 32768.0f : frame[0];
+    const double after = phase_ + count * step_;
+    const int moved = int(after);
+    phase_ = after - moved;
+    index_ += uint64_t(moved);
+    a_[0] = left_[moved], a_[1] = right_[moved];
+    b_[0] = left_[moved + 1], b_[1] = right_[moved + 1];
+}
+
+void StreamVoice::fillWindow(int reach) {
+    left_[0] = a_[0], right_[0] = a_[1];
+    left_[1] = b_[0], right_[1] = b_[1];
+    for (int at = 2; at < reach;) {
+        if (chunkPos_ == chunkFrames_ && !refill()) {
+            // Silence past the end.
+            std::fill(left_ + at, left_ + reach, 0.0f);
+            std::fill(right_ + at, right_ + reach, 0.0f);
+            return;
+        }
+        const int n = std::min(reach - at, chunkFrames_ - chunkPos_);
+        convert(chunk_ + chunkPos_ * format_.channels, n, left_ + at, right_ + at);
+        chunkPos_ += n;
+        at += n;
+    }
+}
+
+void StreamVoice::convert(const int16_t* pcm, int frames, float* left, float* right) const {
+    if (format_.channels == 2) {
+        for (int i = 0; i < frames; ++i) {
+            left[i] = pcm[2 * i] / 32768.0f;
+            right[i] = pcm[2 * i + 1] / 32768.0f;
+        }
+    } else {
+        for (int i = 0; i < frames; ++i) left[i] = right[i] = pcm[i] / 32768.0f;
+    }
 }
 
 bool StreamVoice::refill() {

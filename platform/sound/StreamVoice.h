@@ -29,8 +29,17 @@ public:
     int rate() const { return format_.rate; }
 
 private:
-    // The next source frame into frame (silence past the end).
-    void fetch(float* frame);
+    // Source frames a piece may reach, with the two it starts from.
+    static constexpr int kWindowFrames = 1024;
+
+    // Mixes frames (all within the window) from gain, adding slope a frame.
+    void mixPiece(float* out, int frames, float gain, float slope);
+
+    // Puts a_, b_ and the next source frames into the window, up to `reach` frames (silence past the end).
+    void fillWindow(int reach);
+
+    // 16-bit frames into the two sides (mono on both).
+    void convert(const int16_t* pcm, int frames, float* left, float* right) const;
 
     // Asks the read callback for the next chunk; false when there is nothing more.
     bool refill();
@@ -47,6 +56,8 @@ private:
     double phase_ = 0.0;                    // position between a_ and b_ (0 to 1)
     float a_[2] = {};                       // source frame at index_
     float b_[2] = {};                       // source frame after it
+    float left_[kWindowFrames] = {};        // the window's left side: a_, b_, then frames fetched
+    float right_[kWindowFrames] = {};       // its right side
 };
 
 }  // namespace FMOD

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr FMOD_MODE kClipModes = FMOD_LOOP_OFF | FMOD_2D | FMOD_SOFTWARE | FMOD_OPENMEMORY;
+constexpr FMOD_MODE kClipModes = FMOD_LOOP_OFF | FMOD_2D | FMOD_SOFTWARE | FMOD_OPENMEMORY | FMOD_NONBLOCKING;
 constexpr FMOD_MODE kStreamModes = FMOD_LOOP_OFF | FMOD_2D | FMOD_SOFTWARE | FMOD_OPENUSER;
 constexpr int kMaxStreamRate = 1000000;  // frames per second; above it one output frame costs too many reads
 
@@ -83,9 +83,15 @@ FMOD_RESULT System::createSound(const char* name_or_data, FMOD_MODE mode, FMOD_C
     if (!name_or_data || !exinfo->dlsname) return FMOD_ERR_INVALID_PARAM;
     auto clip = MidiClip::parse(reinterpret_cast<const uint8_t*>(name_or_data), exinfo->length);
     if (!clip) return FMOD_ERR_FORMAT;
+    if (mode & FMOD_NONBLOCKING) {
+        // The bank is taken at the first play.
+        startBankLoad(exinfo->dlsname);
+        *sound = keep(new Sound(this, std::move(clip), nullptr, exinfo->dlsname, exinfo->userdata));
+        return FMOD_OK;
+    }
     Bank* bank = bankFor(exinfo->dlsname, result);
     if (!bank) return result;
-    *sound = keep(new Sound(this, std::move(clip), bank, exinfo->userdata));
+    *sound = keep(new Sound(this, std::move(clip), bank, exinfo->dlsname, exinfo->userdata));
     return FMOD_OK;
 }
 
@@ -113,6 +119,12 @@ FMOD_RESULT System::playSound(FMOD_CHANNELINDEX channelid, Sound* sound, bool pa
     if (channel) *channel = nullptr;
     if (!mixer_) return FMOD_ERR_UNINITIALIZED;
     if (!sound || channelid != FMOD_CHANNEL_FREE) return FMOD_ERR_INVALID_PARAM;
+    if (sound->isClip() && !sound->bank_) {
+        // Made without blocking: waits for what is left of its bank's load.
+        FMOD_RESULT result = FMOD_OK;
+        sound->bank_ = bankFor(sound->bankPath_.c_str(), result);
+        if (!sound->bank_) return result;
+    }
     collect();
     int slot = channels_->choose(*mixer_);
     uint32_t generation = channels_->nextGeneration(slot);
@@ -176,14 +188,40 @@ FMOD_RESULT System::channelPosition(int slot, uint32_t generation, unsigned int*
     return FMOD_OK;
 }
 
-Bank* System::bankFor(const char* path, FMOD_RESULT& result) {
-    for (auto& bank : banks_) {
-        if (bank->path() == path) return bank.get();
+System::BankLoad* System::findBank(const std::string& path) {
+    for (auto& load : banks_) {
+        if (load->path == path) return load.get();
     }
-    auto bank = Bank::load(path, result);
-    if (!bank) return nullptr;
-    banks_.push_back(std::move(bank));
-    return banks_.back().get();
+    return nullptr;
+}
+
+void System::startBankLoad(const std::string& path) {
+    if (findBank(path)) return;
+    auto load = std::make_unique<BankLoad>();
+    load->path = path;
+    BankLoad* entry = load.get();
+    load->pending =
+        std::async(std::launch::async, [entry] { return Bank::load(entry->path, entry->result); });
+    banks_.push_back(std::move(load));
+}
+
+Bank* System::bankFor(const char* path, FMOD_RESULT& result) {
+    BankLoad* load = findBank(path);
+    if (!load) {
+        banks_.push_back(std::make_unique<BankLoad>());
+        load = banks_.back().get();
+        load->path = path;
+        load->bank = Bank::load(path, load->result);
+    } else if (load->pending.valid()) {
+        load->bank = load->pending.get();
+    }
+    // A bank that failed to load is tried again at the next request.
+    if (!load->bank) {
+        result = load->result;
+        banks_.erase(std::find_if(banks_.begin(), banks_.end(), [load](auto& b) { return b.get() == load; }));
+        return nullptr;
+    }
+    return load->bank.get();
 }
 
 Sound* System::keep(Sound* sound) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,16 +63,29 @@ private:
     FMOD_RESULT setChannelPaused(int slot, uint32_t generation, bool paused);
     FMOD_RESULT stopChannel(int slot, uint32_t generation);
     FMOD_RESULT channelPosition(int slot, uint32_t generation, unsigned int* position, FMOD_TIMEUNIT unit);
+    // A bank and its load, which may still be running on a worker thread.
+    struct BankLoad {
+        std::string path;                            // the bank file
+        std::future<std::unique_ptr<Bank>> pending;  // the background load, valid until taken
+        std::unique_ptr<Bank> bank;                  // the loaded bank, null until taken or when it failed
+        FMOD_RESULT result = FMOD_OK;                // the load's result, written by the load
+    };
+
+    BankLoad* findBank(const std::string& path);
+    // Begins loading the bank at path on a worker thread, unless it is loaded or loading.
+    void startBankLoad(const std::string& path);
+    // The bank at path: loaded now, or waited for when it is loading; null with result set when it fails.
     Bank* bankFor(const char* path, FMOD_RESULT& result);
     Sound* keep(Sound* sound);
     void collect();
 
-    bool offline_ = false;                      // no device: the caller pulls with mix
-    std::unique_ptr<Mixer> mixer_;              // null until init
-    std::unique_ptr<ChannelTable> channels_;    // the main thread's view of the slots
-    std::unique_ptr<SdlOutput> output_;         // the device, when not offline
-    std::vector<std::unique_ptr<Bank>> banks_;  // one a bank path, loaded on first use
-    std::vector<Sound*> sounds_;                // sounds not yet released (owned)
+    bool offline_ = false;                    // no device: the caller pulls with mix
+    std::unique_ptr<Mixer> mixer_;            // null until init
+    std::unique_ptr<ChannelTable> channels_;  // the main thread's view of the slots
+    std::unique_ptr<SdlOutput> output_;       // the device, when not offline
+    std::vector<std::unique_ptr<BankLoad>>
+        banks_;                   // one a bank path, loaded on first use or in the background
+    std::vector<Sound*> sounds_;  // sounds not yet released (owned)
     std::vector<std::pair<uint64_t, Sound*>>
         released_;  // released sounds and the command count that frees them
 };

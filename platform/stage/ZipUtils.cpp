@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace stage {
@@ -41,20 +42,22 @@ int ZipUtils::deflateMemory(const uint8_t* in, size_t len, std::vector<uint8_t>&
     return static_cast<int>(written);
 }
 
-int ZipUtils::inflateMemory(const uint8_t* in, size_t len, std::vector<uint8_t>& out) {
+int ZipUtils::inflateMemory(const uint8_t* in, size_t len, std::vector<uint8_t>& out, size_t limit) {
     out.clear();
     if (!in || len == 0 || len > UINT_MAX) return 0;
     z_stream stream{};
     if (inflateInit2(&stream, kAutoHeaderWindowBits) != Z_OK) return 0;
-    out.resize(kBufferSize);
+    limit = std::min(limit, kMaxInflated);
+    // One byte past the limit tells a stream that ends at the limit from one that goes on.
+    out.resize(std::min(kBufferSize, limit + 1));
     stream.next_in = const_cast<Bytef*>(in);
     stream.avail_in = static_cast<uInt>(len);
     int rc = Z_OK;
     while (rc == Z_OK) {
         if (stream.total_out == out.size()) {
-            // Grow, keeping what was inflated; the answer is an int, so stop before it would overflow.
-            if (out.size() > INT_MAX / 2) break;
-            out.resize(out.size() * 2);
+            if (out.size() > limit) break;
+            // Grow, keeping what was inflated.
+            out.resize(std::min(out.size() * 2, limit + 1));
         }
         stream.next_out = out.data() + stream.total_out;
         stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
@@ -62,9 +65,9 @@ int ZipUtils::inflateMemory(const uint8_t* in, size_t len, std::vector<uint8_t>&
     }
     size_t inflated = stream.total_out;
     inflateEnd(&stream);
-    if (rc != Z_STREAM_END) {
+    if (rc != Z_STREAM_END || inflated > limit) {
         out.clear();
-        return 0;
+        return inflated > limit ? -1 : 0;
     }
     out.resize(inflated);
     return static_cast<int>(inflated);

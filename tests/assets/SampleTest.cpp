@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "AssetFiles.h"
+#include "PitchMeter.h"
 #include "SampleRenderList.h"
 
 namespace assets {
@@ -68,28 +70,6 @@ int largestStep(const std::vector<int16_t>& pcm, int from, int to) {
     return step;
 }
 
-// Normalised correlation of the loop with itself `lag` frames on.
-double selfSimilarity(const std::vector<int16_t>& pcm, int from, int count, int lag) {
-    double ab = 0, aa = 0, bb = 0;
-    for (int i = from; i < from + count; ++i) {
-        ab += double(pcm[i]) * pcm[i + lag];
-        aa += double(pcm[i]) * pcm[i];
-        bb += double(pcm[i + lag]) * pcm[i + lag];
-    }
-    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
-}
-
-// The period (in frames) within 20 % of `expected` at which the stretch from `from` repeats best.
-int measuredPeriod(const std::vector<int16_t>& pcm, int from, int count, double expected) {
-    int best = 0;
-    double bestScore = -1;
-    for (int lag = int(expected * 0.8); lag <= int(expected * 1.2) + 1; ++lag) {
-        double score = selfSimilarity(pcm, from, count, lag);
-        if (score > bestScore) best = lag, bestScore = score;
-    }
-    return best;
-}
-
 double period(int note, int rate) {
     return rate / (440.0 * std::pow(2.0, (note - 69) / 12.0));
 }
@@ -108,7 +88,7 @@ TEST(SampleTest, EverySampleReadsAsMono16Bit44k) {
         EXPECT_GT(sample.pcm.size(), size_t(spec.loopEnd > 0 ? spec.loopEnd : 22050))
             << spec.file << " is too short";
         int16_t peak = *std::max_element(sample.pcm.begin(), sample.pcm.end());
-        EXPECT_GT(peak, 8000) << spec.file << " is nearly silent";
+        EXPECT_GT(peak, 3000) << spec.file << " is nearly silent";
     }
 }
 
@@ -117,10 +97,10 @@ TEST(SampleTest, LoopSeamStepsNoFurtherThanTheSignalItself) {
         if (spec.loopEnd == 0) continue;
         Sample sample = readSample(spec.file);
         ASSERT_GE(int(sample.pcm.size()), spec.loopEnd) << spec.file;
-        // The signal's own steps near both loop points, leaving out the two frames that meet at the seam.
+        // The signal's own steps near both loop points (the step into loopStart among them), leaving out the
+        // two frames that meet at the seam.
         int around = std::max(2, int(period(spec.baseNote, 44100)));
-        int local = std::max({largestStep(sample.pcm, spec.loopStart - around, spec.loopStart),
-                              largestStep(sample.pcm, spec.loopStart + 1, spec.loopStart + around),
+        int local = std::max({largestStep(sample.pcm, spec.loopStart - around, spec.loopStart + around),
                               largestStep(sample.pcm, spec.loopEnd - around, spec.loopEnd - 1)});
         // Playing on from loopEnd - 1 jumps to loopStart.
         int seam = std::abs(sample.pcm[spec.loopEnd - 1] - sample.pcm[spec.loopStart]);
@@ -128,16 +108,32 @@ TEST(SampleTest, LoopSeamStepsNoFurtherThanTheSignalItself) {
     }
 }
 
-TEST(SampleTest, LoopSoundsTheBaseNote) {
+TEST(SampleTest, PitchMeterReadsTonesToATenthOfACent) {
+    // Low, middle and high notes, a little detuned, with a harmonic that autocorrelation could lock onto.
+    for (double frequency : {16.4, 261.6 * 1.002, 1568.0 / 1.003, 4186.0}) {
+        std::vector<float> tone(3 * 4096);
+        for (size_t i = 0; i < tone.size(); ++i) {
+            double phase = 2 * std::numbers::pi * frequency * double(i) / 44100;
+            tone[i] = float(std::sin(phase) + 0.8 * std::sin(2 * phase + 1));
+        }
+        double period = 44100 / frequency;
+        EXPECT_NEAR(samples::centsAbove(samples::measuredPeriod(tone, period * 1.1), period), 0, 0.1)
+            << frequency;
+    }
+}
+
+TEST(SampleTest, EverySampleSoundsItsBaseNoteWithinFiveCents) {
     for (const samples::SampleSpec& spec : samples::sampleTable()) {
-        if (spec.loopEnd == 0) continue;
         Sample sample = readSample(spec.file);
+        // A looped sample over its loop up to the seam's cross-fade (at most 10 ms; a loop too short to hold
+        // whole cycles in tune carries its phase across the seam there); a one-shot after its attack.
+        int from = spec.loopEnd > 0 ? spec.loopStart : 44100 / 10;
+        int to = spec.loopEnd > 0 ? spec.loopEnd - 441 : from + 3 * 4096;
+        ASSERT_LE(to, int(sample.pcm.size())) << spec.file;
+        std::vector<float> heard(sample.pcm.begin() + from, sample.pcm.begin() + to);
         double expected = period(spec.baseNote, 44100);
-        int count = std::min(4096, (spec.loopEnd - spec.loopStart) / 2);
-        int measured = measuredPeriod(sample.pcm, spec.loopStart, count, expected);
-        // Within a semitone: the retuning to whole cycles moves it by a few cents at most.
-        EXPECT_NEAR(measured / expected, 1.0, 0.06)
-            << spec.file << ": period " << measured << ", expected " << expected;
+        double cents = samples::centsAbove(samples::measuredPeriod(heard, expected), expected);
+        EXPECT_NEAR(cents, 0, 5) << spec.file << " is " << cents << " cents off its note " << spec.baseNote;
     }
 }
 

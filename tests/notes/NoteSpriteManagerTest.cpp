@@ -18,6 +18,7 @@
 #include "notes/NoteSpriteFluteCircle.h"
 #include "notes/NoteSpriteFly.h"
 #include "notes/NoteSpriteGuitarStar.h"
+#include "notes/NoteSpriteHeld.h"
 #include "notes/NoteSpriteLocationMan.h"
 #include "notes/NoteSpriteManager.h"
 #include "notes/NoteSpriteStar.h"
@@ -96,16 +97,18 @@ TEST_F(NoteSpriteManagerTest, KindFollowsPlayModeInstrumentKeyboardAndStyle) {
 }
 
 TEST_F(NoteSpriteManagerTest, FactoryMakesTheVariantOfEachType) {
-    EXPECT_EQ(typeid(*NoteSprite::createNoteSprite(1)), typeid(NoteSpriteFlute));
-    EXPECT_EQ(typeid(*NoteSprite::createNoteSprite(2)), typeid(NoteSpriteDrum));
-    EXPECT_EQ(typeid(*NoteSprite::createNoteSprite(3)), typeid(NoteSpriteCircle));
-    EXPECT_EQ(typeid(*NoteSprite::createNoteSprite(4)), typeid(NoteSpriteFluteCircle));
-    EXPECT_EQ(typeid(*NoteSprite::createNoteSprite(5)), typeid(NoteSpriteGuitarStar));
-    EXPECT_EQ(typeid(*NoteSprite::createNoteSprite(6)), typeid(NoteSpriteBlock));
-    EXPECT_EQ(typeid(*NoteSprite::createNoteSprite(7)), typeid(NoteSpriteFly));
-    EXPECT_EQ(typeid(*NoteSprite::createNoteSprite(10)), typeid(NoteSpriteStar));
-    EXPECT_EQ(typeid(*NoteSprite::createNoteSprite(0)), typeid(NoteSpriteBubble));
-    EXPECT_EQ(typeid(*NoteSprite::createNoteSprite(42)), typeid(NoteSpriteBubble));
+    const std::pair<int, const std::type_info*> cases[] = {
+        {1, &typeid(NoteSpriteFlute)},      {2, &typeid(NoteSpriteDrum)},
+        {3, &typeid(NoteSpriteCircle)},     {4, &typeid(NoteSpriteFluteCircle)},
+        {5, &typeid(NoteSpriteGuitarStar)}, {6, &typeid(NoteSpriteBlock)},
+        {7, &typeid(NoteSpriteFly)},        {10, &typeid(NoteSpriteStar)},
+        {0, &typeid(NoteSpriteBubble)},     {42, &typeid(NoteSpriteBubble)},
+    };
+    for (auto [type, variant] : cases) {
+        NoteSprite* sprite = NoteSprite::createNoteSprite(type);
+        ASSERT_NE(sprite, nullptr) << type;
+        EXPECT_EQ(typeid(*sprite), *variant) << type;
+    }
 }
 
 TEST_F(NoteSpriteManagerTest, FlagsFollowPlayModeAndDrumKit) {
@@ -385,6 +388,18 @@ TEST_F(NoteSpriteManagerTest, ClickLineBreathesAlongTheAreasBottom) {
         manager->updateSprites(1.25f);
         EXPECT_EQ(line->getOpacity(), opacity) << ms;
     }
+}
+
+TEST_F(NoteSpriteManagerTest, RatesOnlyTheSpritesOfThePreparedChord) {
+    player()->playMode = PlayModeFree;
+    int hold = player()->getHoldTime();
+    manager->addNote(makeNote(60, hold));
+    manager->addNote(makeNote(62, hold + 500));
+    manager->setMatchRate(85);
+    auto* due = static_cast<NoteSpriteHeld*>(manager->getNoteSprites()[0]);
+    auto* later = static_cast<NoteSpriteHeld*>(manager->getNoteSprites()[1]);
+    EXPECT_EQ(due->getRatePicture()->getTexture(), stage::TextureCache::shared()->addImage("good128.png"));
+    EXPECT_EQ(later->getRatePicture()->getTexture(), stage::TextureCache::shared()->addImage("great128.png"));
 }
 
 }  // namespace

@@ -4,11 +4,12 @@ if(TARGET melvarin)
   add_executable(effects_showcase_check ${CMAKE_CURRENT_LIST_DIR}/effects/EffectsShotCheck.cpp)
   target_include_directories(effects_showcase_check PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(effects_showcase_check PRIVATE stage)
+  set(out ${CMAKE_BINARY_DIR}/screens)
   foreach(size 480x800 1280x800)
-    add_test(NAME effects_showcase_${size}
-             COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:melvarin> -DCHECK=$<TARGET_FILE:effects_showcase_check>
-                     -DSIZE=${size} -DOUT=${CMAKE_BINARY_DIR}/screens
-                     -P ${CMAKE_CURRENT_LIST_DIR}/effects/RunEffectsShowcase.cmake)
-    set_tests_properties(effects_showcase_${size} PROPERTIES TIMEOUT 120)
+    set(shot ${out}/effects-${size}.png)
+    # Frame 70 (1.17 s): the meters were fed for the first second and every timed sprite is on screen.
+    file(WRITE ${out}/effects-${size}.script "at 70 screenshot ${shot}\n")
+    melvarin_host_check(NAME effects_showcase_${size} SIZE ${size} OPEN effects STEM effects-${size} TIMEOUT 120
+                        FRESH ${shot} CHECK $<TARGET_FILE:effects_showcase_check> ${shot} ${out}/effects-${size}.txt)
   endforeach()
 endif()

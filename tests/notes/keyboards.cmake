@@ -4,10 +4,9 @@ target_compile_definitions(notes_tests PRIVATE MELVARIN_CORE_FIXTURES="${CMAKE_S
 
 add_executable(keyboard_showcase_check ${CMAKE_CURRENT_SOURCE_DIR}/showcase/KeyboardShowcaseCheck.cpp)
 target_link_libraries(keyboard_showcase_check PRIVATE stage)
+set(out ${CMAKE_BINARY_DIR}/screens)
 foreach(size 480x800 1280x800)
-  add_test(NAME keyboards_showcase_${size}
-           COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:melvarin> -DCHECK=$<TARGET_FILE:keyboard_showcase_check>
-                   -DSIZE=${size} -DOUT=${CMAKE_BINARY_DIR}/screens
-                   -P ${CMAKE_CURRENT_SOURCE_DIR}/showcase/RunKeyboardShowcase.cmake)
-  set_tests_properties(keyboards_showcase_${size} PROPERTIES TIMEOUT 300)
+  melvarin_host_check(NAME keyboards_showcase_${size} SIZE ${size} OPEN keyboards STEM keyboards-${size} TIMEOUT 300
+                      MAKE_SCRIPT $<TARGET_FILE:keyboard_showcase_check> script ${size}
+                      CHECK $<TARGET_FILE:keyboard_showcase_check> check ${size} ${out}/keyboards-${size}.txt ${out})
 endforeach()

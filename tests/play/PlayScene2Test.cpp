@@ -24,13 +24,6 @@ using playertest::FileNote;
 
 constexpr int kTrumpet = 138;  // locked at a total of 0
 
-// The message box the scene shows, or null.
-MyMessageBox* shownBox(PlayScene2* game) {
-    for (stage::Node* child : game->getChildren())
-        if (auto* box = dynamic_cast<MyMessageBox*>(child)) return box;
-    return nullptr;
-}
-
 class PlayScene2Test : public PlayTest {
 protected:
     PlayScene2* game = nullptr;  // the layer of the running scene

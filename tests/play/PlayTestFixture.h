@@ -7,6 +7,7 @@
 
 #include "AppContext.h"
 #include "MyButton.h"
+#include "MyMessageBox.h"
 #include "SongItem.h"
 #include "core/CatalogueTestSupport.h"
 #include "core/WidgetTestFixture.h"
@@ -54,6 +55,13 @@ protected:
         song->listSongCount = listCount;
         AppContext::sharedContext()->setSongItem(song);
         return song;
+    }
+
+    // The message box shown on `layer`, or null.
+    static MyMessageBox* shownBox(stage::Node* layer) {
+        for (stage::Node* child : layer->getChildren())
+            if (auto* box = dynamic_cast<MyMessageBox*>(child)) return box;
+        return nullptr;
     }
 
     // The text of a button's label (TrueType or bitmap font).

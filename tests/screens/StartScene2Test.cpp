@@ -10,10 +10,12 @@
 #include "ScreenTestSupport.h"
 #include "notes/HitSprite.h"
 #include "play/PlayScene2.h"
+#include "play/PlaySceneSolo2.h"
+#include "play/TutorialScene.h"
 #include "play/WorldStandInLayer.h"
 #include "screens/InstrumentSlideShow.h"
+#include "screens/PianoSettingsView.h"
 #include "screens/SongOnlineSceneEx2.h"
-#include "screens/StandInScreen.h"
 #include "screens/StartScene2.h"
 #include "stage/Application.h"
 #include "stage/LabelBMFont.h"
@@ -169,19 +171,13 @@ TEST_F(StartScene2Test, EachCommandOpensItsScreen) {
         int command;
         std::function<bool()> opened;  // the screen that follows
     };
-    auto standIn = [this](const char* name) {
-        return [this, name] {
-            StandInScreen* screen = shown<StandInScreen>();
-            return screen && screen->getName() == name;
-        };
-    };
     const Case cases[] = {
         {StartScene2::kStartGame,
          [&] { return shown<SongOnlineSceneEx2>() && context->competitionMode == 0; }},
         {StartScene2::kBrowser, [&] { return shown<SongOnlineSceneEx2>() != nullptr; }},
-        {StartScene2::kSolo, [&] { return standIn("Free Play")() && context->currentSong == nullptr; }},
-        {StartScene2::kOptions, standIn("Options")},
-        {StartScene2::kTutorial, standIn("Tutorial")},
+        {StartScene2::kSolo, [&] { return shown<PlaySceneSolo2>() && context->currentSong == nullptr; }},
+        {StartScene2::kOptions, [&] { return shown<PianoSettingsView>() != nullptr; }},
+        {StartScene2::kTutorial, [&] { return shown<TutorialScene>() != nullptr; }},
         {StartScene2::kWorld, [&] { return shown<WorldStandInLayer>() && context->cameFromMenu; }},
         {StartScene2::kCompetition, [&] { return shown<PlayScene2>() && context->competitionMode == 1; }},
     };

@@ -16,6 +16,7 @@ TEST(Stream, PitchComesOnlyFromTheStreamsRate) {
         {8000, 8000, 441.0},
         {52522, 44100, 441.0 * 52522 / 44100},  // three semitones up from a 44.1 kHz recording
         {39249, 44100, 441.0 * 39249 / 44100},  // two semitones down
+        {264600, 264600, 441.0},                // six source frames an output frame: a block in pieces
     };
     for (const Case& c : cases) {
         OfflineSystem fmod;

@@ -60,8 +60,12 @@ double seamOffset(const std::vector<float>& signal, int note, int loopStart, int
     return curve < 0 ? best + 0.5 * (left - right) / curve : best;
 }
 
+int crossfadeFrames(int loopStart, int loopEnd) {
+    return std::max(0, std::min({kMaxFadeFrames, loopStart, (loopEnd - loopStart) / 4}));
+}
+
 void crossfadeLoop(std::vector<float>& signal, int loopStart, int loopEnd) {
-    int fade = std::min({kMaxFadeFrames, loopStart, (loopEnd - loopStart) / 4});
+    int fade = crossfadeFrames(loopStart, loopEnd);
     if (fade <= 0) return;
     int tail = loopEnd - fade, lead = loopStart - fade;
     // Gains that keep the level steady: linear for stretches in phase, equal power for unrelated ones.

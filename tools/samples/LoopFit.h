@@ -15,6 +15,9 @@ double wholeCycleCents(int note, int loopStart, int loopEnd);
 // sub-frame, within half a period of `note`.
 double seamOffset(const std::vector<float>& signal, int note, int loopStart, int loopEnd);
 
+// Frames before `loopEnd` that the cross-fade rewrites: at most 10 ms.
+int crossfadeFrames(int loopStart, int loopEnd);
+
 // Cross-fades the last stretch before `loopEnd` into the stretch before `loopStart`, so that jumping from
 // `loopEnd` - 1 to `loopStart` continues the signal as it ran into `loopStart`.
 void crossfadeLoop(std::vector<float>& signal, int loopStart, int loopEnd);

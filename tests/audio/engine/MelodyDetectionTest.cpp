@@ -2,6 +2,10 @@
 // one channel or none that qualifies falls back to.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "ImportTestSupport.h"
 #include "MelodyCode.h"
 #include "MidiParserEx.h"
@@ -124,6 +128,37 @@ TEST(MelodyDetection, TheDetectedChannelIsTheMelodyOfTheImport) {
     EXPECT_TRUE(parser.isMelodyChannel(4));
     EXPECT_FALSE(parser.isMelodyChannel(1));
     EXPECT_FALSE(parser.isMelodyChannel(7));  // never played
+}
+
+// Everything an import keeps of a list's notes: times, note, role, channel, velocity, program, volume.
+std::vector<std::vector<int>> everythingOf(const MidiEventList* list) {
+    std::vector<std::vector<int>> out;
+    for (const MidiEventSet* n = list->getHead(); n; n = n->next)
+        out.push_back({n->on->time, n->off ? n->off->time : -1, n->on->note, n->on->role, n->on->channel,
+                       n->on->velocity, n->on->program, n->on->volume});
+    return out;
+}
+
+TEST(MelodyDetection, ImportAfterDetectionIsTheImportOfTheDetectedChannel) {
+    // The import after a detection replays the detection's walk; it must give what a walk of its own gives.
+    int songs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(MELVARIN_ASSET_DIR)) {
+        if (entry.path().extension() != ".mid") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+        MidiParserEx detected, given;
+        ASSERT_EQ(detected.parseMidiBuffer(file, MelodyCode::kDetect, false, false), 1) << entry.path();
+        ASSERT_EQ(given.parseMidiBuffer(file, detected.getDetectedChannel(), false, false), 1)
+            << entry.path();
+        const MidiEventMan &a = detected.getEventMan(), &b = given.getEventMan();
+        EXPECT_EQ(everythingOf(a.getMelodyList()), everythingOf(b.getMelodyList())) << entry.path();
+        EXPECT_EQ(everythingOf(a.getAccompanimentList()), everythingOf(b.getAccompanimentList()))
+            << entry.path();
+        EXPECT_EQ(a.getLastEventTime(), b.getLastEventTime()) << entry.path();
+        EXPECT_EQ(detected.getTempo(), given.getTempo()) << entry.path();
+        ++songs;
+    }
+    EXPECT_GT(songs, 20);
 }
 
 TEST(MelodyDetection, FallsBackToChannelZeroTheOnlyChannelOrTrackOne) {

@@ -160,6 +160,46 @@ TEST(MIDIFileRead, MultiTrackGrowsWithTheTracksFoundNotTheHeader) {
     EXPECT_EQ(mt.GetTrack(1)->GetNumEvents(), 0);
 }
 
+TEST(MIDIFileRead, ManyNearlyEmptyTracksCostTheirEventsNotTheirRoom) {
+    const Bytes endOnly = Track({0x00, 0xFF, 0x2F, 0x00});
+    Bytes file = File(1, 4000, 96, {});
+    for (int i = 0; i < 4000; ++i) file.insert(file.end(), endOnly.begin(), endOnly.end());
+    MIDIMultiTrack mt;
+    ASSERT_TRUE(Read(file, &mt).ok);
+    ASSERT_EQ(mt.GetNumTracks(), 4000);
+    long allocated = 0;
+    for (int i = 0; i < mt.GetNumTracks(); ++i) allocated += mt.GetTrack(i)->GetAllocatedSize();
+    EXPECT_LE(allocated, 4000L * 16);  // two 512-event chunks each would be 4 million
+}
+
+TEST(MIDIFileRead, TimesPastTheThirtyTwoBitClockAreRefused) {
+    // Each delta is the largest four bytes hold, 2^28 - 1; the sixteenth passes 2^32 - 1.
+    auto deltas = [](int count) {
+        Bytes events;
+        for (int i = 0; i < count; ++i)
+            events.insert(events.end(), {0xFF, 0xFF, 0xFF, 0x7F, 0x90, 0x3C, 0x40});
+        return File(0, 1, 96, {Track(events)});
+    };
+    MIDIMultiTrack fits;
+    ASSERT_TRUE(Read(deltas(15), &fits).ok);
+    EXPECT_EQ(fits.GetTrack(0)->GetLastEventTime(), 15u * 0x0FFFFFFF);
+    MIDIMultiTrack wraps;
+    const ReadResult r = Read(deltas(17), &wraps);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Event time beyond the clock's range");
+}
+
+TEST(MIDIFileRead, FormatTwoTracksFollowOneAnother) {
+    const Bytes first = {0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+    const Bytes second = {0x10, 0x90, 0x40, 0x40, 0x00, 0xFF, 0x2F, 0x00};
+    for (int format : {1, 2}) {
+        MIDIMultiTrack mt;
+        ASSERT_TRUE(Read(File(format, 2, 96, {Track(first), Track(second)}), &mt).ok);
+        // The second sequence starts where the first ends (96) in format 2, with it in format 1.
+        EXPECT_EQ(mt.GetTrack(1)->GetEvent(0)->GetTime(), format == 2 ? 96u + 16 : 16u) << format;
+    }
+}
+
 TEST(MIDIFileRead, CallersTracksAreNeverGrown) {
     MIDITrack only;
     MIDIMultiTrack mt(1, false);

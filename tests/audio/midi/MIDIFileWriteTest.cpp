@@ -124,6 +124,23 @@ TEST(MIDIFileWrite, FailuresReportNothingWritten) {
     EXPECT_EQ(small[1], 0);  // the backwards delta is written as 0
 }
 
+TEST(MIDIFileWrite, DeltasPastFourBytesAreRefused) {
+    std::unique_ptr<MIDIMultiTrack> longest(OneTrack({At(0x0FFFFFFF, NoteOn(0, 60, 1))}));
+    Bytes file = Write(*longest, 1);
+    ASSERT_FALSE(file.empty());
+    MIDIMultiTrack back;
+    ASSERT_TRUE(Read(file, &back).ok);
+    EXPECT_EQ(back.GetTrack(0)->GetEvent(0)->GetTime(), 0x0FFFFFFFu);
+
+    std::unique_ptr<MIDIMultiTrack> tooLong(OneTrack({At(0x10000000, NoteOn(0, 60, 1))}));
+    EXPECT_TRUE(Write(*tooLong, 1).empty());
+    char buffer[16];
+    MIDIFileWriteStreamBuffer stream(buffer, sizeof buffer);
+    MIDIFileWrite w(&stream);
+    EXPECT_EQ(w.WriteVariableNum(0x10000000), 0);
+    EXPECT_STREQ(w.GetErrorText(), "Number too large for a variable-length field");
+}
+
 TEST(MIDIFileWrite, FormatFollowsTheTrackCount) {
     MIDIMultiTrack mt(3);
     mt.SetClksPerBeat(120);

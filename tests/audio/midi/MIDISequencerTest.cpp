@@ -64,6 +64,42 @@ TEST(MIDISequencer, MillisecondsFollowTrackZerosTempo) {
     EXPECT_NEAR(MsOfEventAt(fastSeq, 105), 100.0, 1e-6);
 }
 
+TEST(MIDISequencer, TimeCodeDivisionsCountFramesPerSecondAndIgnoreTempo) {
+    struct Case {
+        int division;  // high byte minus the frames per second, low byte clocks per frame
+        int clock;     // a note's clock
+        double ms;     // when it sounds
+    };
+    const Case cases[] = {
+        {0xE728, 3500, 3500.0},  // 25 frames of 40: 1000 clocks a second
+        {0xE850, 1200, 625.0},   // 24 frames of 80: 1920 clocks a second
+        {0xE364, 2997, 1000.0},  // 29.97 (drop-frame) frames of 100
+        {0xE204, 120, 1000.0},   // 30 frames of 4
+    };
+    for (const Case& c : cases) {
+        const Bytes events = {0x00,
+                              0xFF,
+                              0x51,
+                              0x03,
+                              0x03,
+                              0x0D,
+                              0x40,  // a tempo of 0.2 s a beat, ignored
+                              static_cast<unsigned char>(0x80 | c.clock >> 7),
+                              static_cast<unsigned char>(c.clock & 0x7F),
+                              0x90,
+                              0x3C,
+                              0x40,
+                              0x00,
+                              0xFF,
+                              0x2F,
+                              0x00};
+        MIDIMultiTrack mt;
+        ASSERT_TRUE(Read(File(0, 1, c.division, {Track(events)}), &mt).ok);
+        MIDISequencer seq(&mt);
+        EXPECT_NEAR(MsOfEventAt(seq, MIDIClockTime(c.clock)), c.ms, 1e-6) << std::hex << c.division;
+    }
+}
+
 TEST(MIDISequencer, BeatMarkersFollowTheTimeSignature) {
     MIDIMultiTrack mt(1);
     mt.SetClksPerBeat(480);

@@ -20,6 +20,28 @@ TEST(MIDITrack, GrowsInChunksUpToItsLimit) {
     EXPECT_EQ(t.GetBufferSize(), 510 * 512);
 }
 
+TEST(MIDITrack, MemoryFollowsTheEventsAndEventsNeverMove) {
+    MIDITrack t;
+    ASSERT_TRUE(t.PutEvent(At(0, NoteOn(0, 60, 1))));
+    EXPECT_EQ(t.GetBufferSize(), 1024);   // the room of two chunks...
+    EXPECT_LE(t.GetAllocatedSize(), 16);  // ...but memory for a few events
+    const MIDITimedBigMessage* first = t.GetEvent(0);
+    std::vector<const MIDITimedBigMessage*> seen;
+    for (int i = 1; i < 5000; ++i) {
+        ASSERT_TRUE(t.PutEvent(At(i, NoteOn(0, 60, 1))));
+        seen.push_back(t.GetEvent(i));
+    }
+    EXPECT_LT(t.GetAllocatedSize(), 5000 + 512);
+    EXPECT_EQ(t.GetEvent(0), first);
+    for (int i = 1; i < 5000; ++i) {
+        ASSERT_EQ(t.GetEvent(i), seen[size_t(i - 1)]) << i;
+        ASSERT_EQ(t.GetEvent(i)->GetTime(), MIDIClockTime(i)) << i;
+    }
+    t.Shrink();
+    EXPECT_EQ(t.GetBufferSize(), 5120);
+    EXPECT_EQ(t.GetEvent(4999)->GetTime(), 4999u);
+}
+
 TEST(MIDITrack, ExpandShrinkAndClear) {
     MIDITrack reserved(1000);
     EXPECT_EQ(reserved.GetBufferSize(), 1024);

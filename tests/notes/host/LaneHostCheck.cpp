@@ -326,7 +326,8 @@ int run(const std::string& name, const std::string& host, const std::string& out
     const std::string prefix = outDir + "/lanes-" + name + "-" + size;
     // Every run starts from fresh settings, as a first start of the game does.
     std::filesystem::remove_all(prefix + "-home");
-    const std::string song = outDir + "/lanes-song.mid";
+    // Each run writes its own copy: runs of other sizes and styles go on side by side.
+    const std::string song = prefix + "-song.mid";
     const importtest::Bytes bytes = lanehost::songBytes();
     std::ofstream(song, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -21,6 +21,7 @@ namespace {
 struct Sprite {
     std::string variant;  // class name
     int note = 0, time = 0;
+    int duration = 0;    // ms (frame reports only)
     float x = 0, y = 0;  // in points from the bottom-left
     bool hit = false;    // a frame's sprite that has been hit
 };
@@ -66,8 +67,8 @@ Run readRun(const std::string& path) {
         } else if (std::sscanf(line.c_str(), "frame %d clock %d pool %d", &number, &clock, &pool) == 3) {
             frame = &run.frames[number];
             frame->clock = clock;
-        } else if (frame && std::sscanf(line.c_str(), "sprite %63s %d at %d (%f, %f) %15s", variant, &s.note,
-                                        &s.time, &s.x, &s.y, state) == 6) {
+        } else if (frame && std::sscanf(line.c_str(), "sprite %63s %d at %d for %d (%f, %f) %15s", variant,
+                                        &s.note, &s.time, &s.duration, &s.x, &s.y, state) == 7) {
             s.variant = variant;
             s.hit = std::string(state) == "hit";
             frame->sprites.push_back(s);
@@ -157,6 +158,16 @@ void checkFrames(const Run& run, const Case& rule) {
     }
 }
 
+// The sparks of a fire: red.
+bool red(stage::Color4B c) {
+    return c.r > 60 && c.g < c.r / 2 && c.b < c.r / 2;
+}
+
+// The lit dots of a countdown ring: yellow.
+bool yellow(stage::Color4B c) {
+    return c.r > 100 && c.g > 100 && c.b < c.r / 2;
+}
+
 // Whether a coming sprite is drawn: on screen, and for the kinds that stay transparent until their beam,
 // within its beam time.
 bool shows(const Sprite& s, int clock, const stage::Image& image) {
@@ -192,23 +203,34 @@ void checkShot(const Run& run, const Case& rule, const std::string& png, int num
         if (!s.hit && shows(s, frame.clock, image) &&
             pixels.ink(stage::Rect(s.x - box, s.y - box, 2 * box, 2 * box)).count == 0)
             fail(where + ": no ink");
-        bool longHeld = s.hit && frame.clock - s.time < 1000;
+        // Held: hit and not yet at its end (the automatic play releases it there).
+        bool longHeld = s.hit && s.duration > 500 && frame.clock - s.time < s.duration - 50;
         if (name == "flute" && longHeld) {
-            // The fire streams sideways from the held note.
-            Ink side = pixels.ink(stage::Rect(s.x + 2 * box, s.y - box / 2, 10 * box, box));
+            // The fire's red sparks stream sideways from the held note, beyond its own pictures.
+            Ink side = pixels.ink(stage::Rect(s.x + 6 * box, s.y - box / 2, 10 * box, box), red);
             if (side.count == 0) fail(where + ": no fire beside the held note");
         }
-        if (name == "clock" && longHeld) {
-            Ink ring =
-                pixels.ink(stage::Rect(s.x - 60 * uiScale, s.y - 60 * uiScale, 120 * uiScale, 120 * uiScale));
-            if (ring.width() < 80 * uiScale) fail(where + ": no clock ring around the held note");
+        // The countdown ring of a long held note, 50 points out, fills counterclockwise from the right: once
+        // three quarters are lit it is probed on the lower diagonals, where neither the fire (level with the
+        // note) nor the neighbouring notes reach.
+        int held = frame.clock - s.time;
+        if (name == "clock" && s.hit && s.duration > 500 && held > 0.75f * s.duration && held < s.duration) {
+            float d = 35 * uiScale, half = 6 * uiScale;
+            for (float side : {-1.0f, 1.0f}) {
+                Ink dots = pixels.ink(stage::Rect(s.x + side * d - half, s.y - d - half, 2 * half, 2 * half),
+                                      yellow);
+                if (dots.count == 0) fail(where + ": no clock ring around the held note");
+            }
         }
     }
     if (name == "flute") {
-        bool bar = false;
+        // The highest coming long note has nothing above it but its own bar.
+        const Sprite* top = nullptr;
         for (const Sprite& s : frame.sprites)
-            if (!s.hit) bar = bar || pixels.ink(stage::Rect(s.x - 4, s.y + 2 * box, 8, 3 * box)).count > 0;
-        if (!bar) fail(png + ": no long-note bar above a coming flute note");
+            if (!s.hit && s.duration > 500 && s.y < image.getHeight() - 6 * box && (!top || s.y > top->y))
+                top = &s;
+        if (top && pixels.ink(stage::Rect(top->x - 4, top->y + 2.5f * box, 8, 2 * box)).count == 0)
+            fail(png + ": no long-note bar above the coming flute note " + std::to_string(top->note));
     }
 }
 

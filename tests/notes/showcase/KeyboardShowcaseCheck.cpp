@@ -85,7 +85,7 @@ std::string shotName(const std::string& size, int index, const Shot& shot, bool 
     std::string name = shot.name;
     for (char& c : name)
         if (c == ' ') c = '-';
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%02d", index + 1);
     return "keyboards-" + size + "-" + number + "-" + name + (held ? "" : "-rest") + ".png";
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MyUserDataUtils.h"
+#include "PlayLogReader.h"
 #include "stage/FileUtils.h"
 #include "stage/UserDefault.h"
 
@@ -22,13 +23,6 @@ constexpr int kHitY = 630;                   // low in a due block (script y, fr
 constexpr int kHighHitY = 560;               // high in a due block, above an older block of its lane
 constexpr int kTooEarlyY = 300;              // above the hit zone
 constexpr int kPlayButtonY = 507;            // "Play" on the menu
-
-// One line of a play log.
-struct LogLine {
-    int frame = 0;                    // frame of the event
-    std::string kind;                 // note, score or end
-    std::vector<std::string> values;  // the rest of the line
-};
 
 // One node of a dump.
 struct DumpNode {
@@ -45,19 +39,6 @@ void check(bool ok, const std::string& what) {
     if (ok) return;
     std::cerr << "gamemode check: " << what << "\n";
     ++failures;
-}
-
-std::vector<LogLine> readLog(const std::string& path) {
-    std::vector<LogLine> lines;
-    std::ifstream in(path);
-    for (std::string text; std::getline(in, text);) {
-        std::istringstream words(text);
-        LogLine line;
-        words >> line.frame >> line.kind;
-        for (std::string word; words >> word;) line.values.push_back(word);
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 std::vector<LogLine> only(const std::vector<LogLine>& lines, const std::string& kind) {

@@ -1,0 +1,20 @@
+# The recordings list in the real program (cmake -P): two takes recorded in free play, one deleted
+# through the prompt (the list file rewritten without it), the other played back in free play.
+include(${SCRIPTS}/PanelsRunSupport.cmake)
+
+run_printing(recordings 480x800 ${SCRIPTS}/recordings.txt --open solo)
+expect_in(${WORK}/recordings.txt "SongOnlineScene")
+expect_in(${WORK}/recordings.txt "\"1. Take two\"")
+expect_in(${WORK}/recordings.txt "\"2. Take one\"")
+expect_in(${WORK}/recordings.txt "\"3. Twinkle, Twinkle, Little Star\"")
+expect_in(${WORK}/recordings-prompt.txt "\"Take two\"")
+expect_in(${WORK}/recordings-deleted.txt "\"1. Take one\"")
+expect_not_in(${WORK}/recordings-deleted.txt "Take two")
+expect_in_packed(${WORK}/recordings/recordsong.pls "\"Take%20one\"")
+file(READ ${WORK}/recordings/recordsong.pls.txt stored)
+string(FIND "${stored}" "Take%20two" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "the deleted take is still stored")
+endif()
+expect_in(${WORK}/recordings-played.txt "PlaySceneSolo2")
+keep_screenshots()
