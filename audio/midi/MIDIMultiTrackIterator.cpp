@@ -19,8 +19,11 @@ void MIDIMultiTrackIterator::Place(int i, int index) {
     state.tracks[i].time = e ? e->GetTime() : kExhausted;
     int node = state.width + i;
     state.earliest[node] = state.tracks[i].time;
+    // Up to the root, or until a node keeps its time: the nodes above it then keep theirs.
     for (node /= 2; node >= 1; node /= 2) {
-        state.earliest[node] = std::min(state.earliest[2 * node], state.earliest[2 * node + 1]);
+        const uint64_t earliest = std::min(state.earliest[2 * node], state.earliest[2 * node + 1]);
+        if (earliest == state.earliest[node]) break;
+        state.earliest[node] = earliest;
     }
 }
 
