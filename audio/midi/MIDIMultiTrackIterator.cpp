@@ -1,10 +1,14 @@
 // Time-ordered walk over the tracks of a multitrack.
 #include "MIDIMultiTrackIterator.h"
 
+#include <algorithm>
+
 namespace tonwell {
 
 MIDIMultiTrackIterator::MIDIMultiTrackIterator(MIDIMultiTrack* mt) : multitrack(mt) {
     state.tracks.resize(mt ? mt->GetNumTracks() : 0);
+    while (state.width < static_cast<int>(state.tracks.size())) state.width *= 2;
+    state.earliest.assign(size_t(2 * state.width), kExhausted);
     GoToTime(0);
 }
 
@@ -13,6 +17,22 @@ void MIDIMultiTrackIterator::Place(int i, int index) {
     const MIDITimedBigMessage* e = track ? track->GetEvent(index) : nullptr;
     state.tracks[i].next = e ? index : -1;
     state.tracks[i].time = e ? e->GetTime() : kExhausted;
+    int node = state.width + i;
+    state.earliest[node] = state.tracks[i].time;
+    // Up to the root, or until a node keeps its time: the nodes above it then keep theirs.
+    for (node /= 2; node >= 1; node /= 2) {
+        const uint64_t earliest = std::min(state.earliest[2 * node], state.earliest[2 * node + 1]);
+        if (earliest == state.earliest[node]) break;
+        state.earliest[node] = earliest;
+    }
+}
+
+int MIDIMultiTrackIterator::FirstAtMost(int node, int lo, int span, int from, uint64_t time) const {
+    if (lo + span <= from || state.earliest[node] > time) return -1;
+    if (span == 1) return lo;
+    const int half = span / 2;
+    const int left = FirstAtMost(2 * node, lo, half, from, time);
+    return left >= 0 ? left : FirstAtMost(2 * node + 1, lo + half, half, from, time);
 }
 
 void MIDIMultiTrackIterator::GoToTime(MIDIClockTime t) {
@@ -25,23 +45,18 @@ void MIDIMultiTrackIterator::GoToTime(MIDIClockTime t) {
 
 void MIDIMultiTrackIterator::ChooseNext() {
     const int n = static_cast<int>(state.tracks.size());
-    int best = -1;
-    uint64_t bestTime = kExhausted;
-    // From the track after the current one to the end, then from the first round to the current one; the
-    // first of the earliest wins.
-    auto scan = [&](int from, int to) {
-        for (int i = from; i < to; ++i) {
-            if (state.tracks[i].time < bestTime) {
-                best = i;
-                bestTime = state.tracks[i].time;
-            }
-        }
-    };
+    const uint64_t bestTime = state.earliest[1];
+    if (bestTime >= kExhausted) {
+        state.curTrack = -1;
+        return;
+    }
+    // Of the tracks at the earliest time, the first after the current one, else the first of all (the current
+    // one last): equal times rotate over the tracks.
     const int current = state.curTrack < 0 || state.curTrack >= n ? n - 1 : state.curTrack;
-    scan(current + 1, n);
-    scan(0, current + 1);
+    int best = FirstAtMost(1, 0, state.width, current + 1, bestTime);
+    if (best < 0) best = FirstAtMost(1, 0, state.width, 0, bestTime);
     state.curTrack = best;
-    if (best >= 0) state.curTime = static_cast<MIDIClockTime>(bestTime);
+    state.curTime = static_cast<MIDIClockTime>(bestTime);
 }
 
 bool MIDIMultiTrackIterator::GetCurEventTime(MIDIClockTime* t) const {

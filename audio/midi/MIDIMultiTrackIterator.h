@@ -1,4 +1,5 @@
-// Walks all tracks of a multitrack in time order, rotating over tracks at equal times.
+// Walks all tracks of a multitrack in time order, rotating over tracks at equal times; the next event comes
+// from a tree of the tracks' earliest times, so a step costs the log of the track count.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,9 @@ public:
     // The whole walk position.
     struct State {
         std::vector<TrackPosition> tracks;  // one per track
+        std::vector<uint64_t> earliest;     // min-tree of the tracks' times: node k over 2k and 2k+1, leaves
+                                            // from `width` on (track i at width + i), 1 the root
+        int width = 1;                      // leaves in the tree: a power of two, at least the tracks
         int curTrack = -1;                  // track of the current event, -1 when none is left
         MIDIClockTime curTime = 0;          // time of the current event
     };
@@ -42,8 +46,11 @@ public:
 private:
     // Among the tracks with events, the earliest; ties go to the first found after the current track.
     void ChooseNext();
-    // Points track i at its event `index`, or marks it exhausted.
+    // Points track i at its event `index`, or marks it exhausted, and updates the tree above it.
     void Place(int i, int index);
+    // The first track from `from` on whose time is at most `time`, searched under tree node `node` that
+    // covers tracks [lo, lo + span); -1 when there is none.
+    int FirstAtMost(int node, int lo, int span, int from, uint64_t time) const;
 
     MIDIMultiTrack* multitrack;  // what is walked (not owned)
     State state;                 // where the walk stands

@@ -1,6 +1,6 @@
-// Our MIDI library against libsmf's loader on 1-, 4- and 10-minute songs: our parse alone, and our parse
-// with the sequencer's walk, each beside libsmf's load alone (its free, whose cost grows with the square of
-// the events, is left out of the timing).
+// Our MIDI library against libsmf's loader on 1-, 4- and 10-minute songs and a 65535-track file: our parse
+// alone, and our parse with the sequencer's walk, each beside libsmf's load alone (its free, whose cost grows
+// with the square of the events, is left out of the timing).
 
 #include <map>
 #include <memory>
@@ -19,6 +19,7 @@ using namespace tonwell;
 namespace {
 
 const int kMinutes[] = {1, 4, 10};
+constexpr int kWideTracks = 65535;  // the most a file's header can count
 
 const midibench::Song& SongOf(int minutes) {
     static std::map<int, midibench::Song> songs;
@@ -51,11 +52,12 @@ double OursMs(const std::vector<unsigned char>& file, bool walk) {
     return ms;
 }
 
-double LibsmfMs(const std::vector<unsigned char>& file) {
+// libsmf's load of the file, freed after the timing unless `keep` (its free then stays for the exit).
+double LibsmfMs(const std::vector<unsigned char>& file, bool keep = false) {
     smf_t* smf = nullptr;
     double ms = bench::millisecondsOf([&] { smf = smf_load_from_memory(file.data(), int(file.size())); });
     if (!smf) std::abort();
-    smf_delete(smf);
+    if (!keep) smf_delete(smf);
     return ms;
 }
 
@@ -72,6 +74,14 @@ int main() {
         rows.push_back({"parse + walk, " + song, [&file] { return OursMs(file, true); },
                         [&file] { return LibsmfMs(file); }, 2.0});
     }
+    // Many tracks: the walk's choice of the next event must not grow with the track count.
+    const midibench::Song wide = midibench::GenerateWideSong(kWideTracks);
+    if (wide.bytes.empty()) std::abort();
+    const std::string song =
+        std::to_string(kWideTracks) + " tracks, " + std::to_string(wide.notes) + " notes";
+    rows.push_back({"parse + walk, " + song, [&wide] { return OursMs(wide.bytes, true); },
+                    // libsmf's free looks at every track for each event it removes: hours on this file.
+                    [&wide] { return LibsmfMs(wide.bytes, true); }, 2.0});
     bool holds = bench::runSideBySide(rows, "libsmf load");
     std::printf("goals: parse <= 1.0 x libsmf's load, parse + walk <= 2.0 x: %s\n",
                 holds ? "hold" : "MISSED");

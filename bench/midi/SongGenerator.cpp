@@ -58,6 +58,16 @@ int FillChannel(MIDITrack& t, int ch, int notes, MIDIClockTime length) {
     return notes;
 }
 
+// The song with the bytes of the multitrack written as a file (none when the writer fails).
+Song Written(MIDIMultiTrack& mt, Song song) {
+    std::vector<char> buffer(1 << 23);
+    MIDIFileWriteStreamBuffer out(buffer.data(), static_cast<int>(buffer.size()));
+    MIDIFileWriteMultiTrack writer(&mt, &out);
+    if (writer.Write(mt.GetNumTracks(), kDivision))
+        song.bytes.assign(buffer.begin(), buffer.begin() + out.GetSize());
+    return song;
+}
+
 }  // namespace
 
 Song GenerateSong(int minutes) {
@@ -69,12 +79,25 @@ Song GenerateSong(int minutes) {
     Song song{{}, 0};
     for (int ch = 0; ch < 16; ++ch)
         song.notes += FillChannel(*mt.GetTrack(ch + 1), ch, notesPerChannel, length);
-    std::vector<char> buffer(1 << 22);
-    MIDIFileWriteStreamBuffer out(buffer.data(), static_cast<int>(buffer.size()));
-    MIDIFileWriteMultiTrack writer(&mt, &out);
-    if (writer.Write(mt.GetNumTracks(), kDivision))
-        song.bytes.assign(buffer.begin(), buffer.begin() + out.GetSize());
-    return song;
+    return Written(mt, song);
+}
+
+Song GenerateWideSong(int tracks) {
+    MIDIMultiTrack mt(tracks);
+    mt.SetClksPerBeat(kDivision);
+    Song song{{}, 0};
+    MIDIMessage m;
+    for (int t = 0; t < tracks; ++t) {
+        const int ch = t % 16, note = 48 + t % 24;
+        const MIDIClockTime start = static_cast<MIDIClockTime>(t % 16) * kDivision;
+        for (int i = 0; i < 2; ++i, ++song.notes) {
+            m.SetNoteOn(ch, note + i, 80);
+            Put(*mt.GetTrack(t), start + i * kDivision / 2, m);
+            m.SetNoteOn(ch, note + i, 0);
+            Put(*mt.GetTrack(t), start + i * kDivision / 2 + kDivision / 4, m);
+        }
+    }
+    return Written(mt, song);
 }
 
 }  // namespace midibench

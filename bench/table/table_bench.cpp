@@ -1,12 +1,11 @@
-// Per-frame cost of scrolling a 1000-row list for 600 frames: our table view reusing its cells,
-// the same table making a new cell for every row that comes into view, and a plain scroll view
-// holding all 1000 rows. Prints one table.
-#include <algorithm>
-#include <chrono>
+// Per-frame cost of scrolling a 1000-row list: our table view reusing its cells beside the same table
+// rebuilding every shown cell each frame, on the null view and on headless EGL, side by side.
 #include <cstdio>
-#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "SideBySide.h"
 #include "stage/Director.h"
 #include "stage/EglGLView.h"
 #include "stage/LayerColor.h"
@@ -20,9 +19,10 @@ using namespace stage;
 namespace {
 
 constexpr int kWidth = 480, kHeight = 800;  // the game's default window
-constexpr int kRows = 1000, kFrames = 600, kWarmupFrames = 30;
+constexpr int kRows = 1000;
 constexpr float kRowHeight = 50;
-constexpr float kStep = (kRows * kRowHeight - kHeight) / (kFrames + kWarmupFrames);  // travel a frame
+constexpr float kStep = 7.5f;                                             // travel a frame
+constexpr int kFramesDown = int((kRows * kRowHeight - kHeight) / kStep);  // back at the top after these
 
 // A row: a tinted strip and a square marker, two quads. A reused row only gets its new tint.
 void fillRow(Node* row, unsigned index) {
@@ -57,107 +57,83 @@ private:
     bool reuse_;  // take cells back from dequeueCell
 };
 
-// Microseconds since start.
-double usSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Figures of one list.
-struct Result {
-    double median = 0, mean = 0, worst = 0;  // microseconds a frame
-    int made = 0;                            // row nodes made over the run
-};
-
-// Scrolls `scroll` from its first row towards its last, a step a frame, drawing each frame.
-Result scrollThrough(ScrollView* scroll, GLView* view, const std::function<int()>& made) {
-    Director* director = Director::shared();
-    Scene* scene = Scene::create();
-    scene->addChild(scroll);
-    director->runWithScene(scene);
-    director->stepFrame(0);
-    Renderer renderer;  // the null view's pass; a GL view is drawn by the director
-    std::vector<double> times;
-    for (int frame = 0; frame < kWarmupFrames + kFrames; ++frame) {
-        auto start = std::chrono::steady_clock::now();
-        scroll->setContentOffset(scroll->getContentOffset() + Vec2(0, kStep));
-        director->stepFrame(1.0f / 60);
-        if (!view->hasGL()) {
-            renderer.beginFrame(view);
-            scene->visit(renderer, AffineTransform::identity());
-            renderer.endFrame();
+// Both tables on one scene, one shown at a time, stepped a frame a run.
+class Tables {
+public:
+    explicit Tables(GLView* view) : view_(view), reusing_(true), rebuilding_(false) {
+        Director* director = Director::shared();
+        director->reset();
+        director->setOpenGLView(view);
+        scene_ = Scene::create();
+        for (Rows* rows : {&reusing_, &rebuilding_}) {
+            TableView* table = TableView::create(rows, {float(kWidth), float(kHeight)});
+            scene_->addChild(table);
+            tables_.push_back(table);
+            starts_.push_back(table->getContentOffset());
         }
-        if (frame >= kWarmupFrames) times.push_back(usSince(start));
+        frames_.assign(tables_.size(), 0);
+        director->runWithScene(scene_.get());
+        director->stepFrame(0);
     }
-    Result result;
-    result.made = made();
-    for (double t : times) result.mean += t / times.size();
-    result.worst = *std::max_element(times.begin(), times.end());
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    result.median = times[times.size() / 2];
-    director->reset();
-    director->setOpenGLView(view);
-    return result;
-}
-
-Result benchTable(bool reuse, GLView* view) {
-    Rows rows(reuse);
-    TableView* table = TableView::create(&rows, {float(kWidth), float(kHeight)});
-    return scrollThrough(table, view, [&] { return rows.made; });
-}
-
-// Every row a child of the container from the start; the view clips but draws them all.
-Result benchAllRows(GLView* view) {
-    Node* content = Node::create();
-    content->setContentSize({float(kWidth), kRows * kRowHeight});
-    for (int i = 0; i < kRows; ++i) {
-        Node* row = Node::create();
-        fillRow(row, unsigned(i));
-        row->setPosition(0, (kRows - 1 - i) * kRowHeight);
-        content->addChild(row);
+    ~Tables() {
+        tables_.clear();
+        scene_ = nullptr;
+        Director::shared()->reset();
     }
-    ScrollView* scroll = ScrollView::create({float(kWidth), float(kHeight)}, content);
-    scroll->setDirection(ScrollViewDirection::Vertical);
-    scroll->setContentOffset({0, kHeight - kRows * kRowHeight});  // first row at the top
-    return scrollThrough(scroll, view, [] { return kRows; });
-}
+    // Milliseconds of one frame of table t: scrolled a step (rebuilt first when `rebuild`), updated, drawn.
+    double frame(size_t t, bool rebuild) {
+        for (size_t i = 0; i < tables_.size(); ++i) tables_[i]->setVisible(i == t);
+        TableView* table = tables_[t];
+        Vec2 offset = starts_[t] + Vec2(0, kStep * float(++frames_[t] % kFramesDown));
+        return bench::millisecondsOf([&] {
+            if (rebuild) table->reloadData();
+            table->setContentOffset(offset);
+            Director::shared()->stepFrame(1.0f / 60);
+            // The director draws into a GL view; the null view's pass is run here.
+            if (!view_->hasGL()) {
+                renderer_.beginFrame(view_);
+                scene_->visit(renderer_, AffineTransform::identity());
+                renderer_.endFrame();
+            }
+        });
+    }
+    // Cells table t's data source has made new.
+    int made(size_t t) const { return t == 0 ? reusing_.made : rebuilding_.made; }
 
-// The three lists on view, each scrolled through once.
-struct Results {
-    Result reused, fresh, all;  // table reusing cells, table making new ones, scroll view of every row
+private:
+    GLView* view_;                    // not owned
+    Rows reusing_, rebuilding_;       // data sources of the two tables
+    RefPtr<Scene> scene_;             // holds the tables
+    std::vector<TableView*> tables_;  // children of scene_: reusing, rebuilding
+    std::vector<Vec2> starts_;        // each table's first offset, its first row at the top
+    std::vector<int> frames_;         // frames each table has scrolled
+    Renderer renderer_;               // the null view's pass
 };
-Results benchAll(GLView* view) {
-    Director::shared()->reset();
-    Director::shared()->setOpenGLView(view);
-    Results results{benchTable(true, view), benchTable(false, view), benchAllRows(view)};
-    Director::shared()->reset();
-    return results;
-}
 
-void print(const Results& results, const char* where) {
-    std::printf("\n%d rows of %.0f pt in a %dx%d view, scrolled %.1f pt a frame for %d frames (%s)\n", kRows,
-                kRowHeight, kWidth, kHeight, kStep, kFrames, where);
-    std::printf("%-40s %10s %10s %10s %11s\n", "list", "median us", "mean us", "worst us", "rows made");
-    auto line = [](const char* name, const Result& r) {
-        std::printf("%-40s %10.1f %10.1f %10.1f %11d\n", name, r.median, r.mean, r.worst, r.made);
-    };
-    line("table view, cells reused", results.reused);
-    line("table view, a new cell per row shown", results.fresh);
-    line("scroll view holding all rows", results.all);
+// The row of a view: reusing cells against rebuilding every cell each frame.
+bench::Row rowOn(Tables& tables, const std::string& where) {
+    return bench::Row(
+        "1000-row table scrolled, a frame (" + where + ")", [&tables] { return tables.frame(0, false); },
+        [&tables] { return tables.frame(1, true); }, 1.0);
 }
 
 }  // namespace
 
-// Each view is scrolled through twice; the first pass only warms up.
 int main() {
     NullGLView null(kWidth, kHeight);
-    benchAll(&null);
-    print(benchAll(&null), "null view: layout, visit and quads, no GL");
+    auto nullTables = std::make_unique<Tables>(&null);
+    std::vector<bench::Row> rows{rowOn(*nullTables, "null view")};
+    bool all = bench::runSideBySide(rows, "every cell rebuilt", 100);
+    std::printf("cells made: %d reusing, %d rebuilding\n", nullTables->made(0), nullTables->made(1));
+    nullTables.reset();
     EglGLView egl(kWidth, kHeight);
     if (!egl.hasGL()) {
         std::printf("\nno EGL display here: drawn figures skipped\n");
-        return 0;
+        return all ? 0 : 1;
     }
-    benchAll(&egl);
-    print(benchAll(&egl), "EGL surfaceless, drawn and clipped");
-    return 0;
+    Tables eglTables(&egl);
+    rows = {rowOn(eglTables, "EGL, drawn and clipped")};
+    all = bench::runSideBySide(rows, "every cell rebuilt", 100) && all;
+    std::printf("cells made: %d reusing, %d rebuilding\n", eglTables.made(0), eglTables.made(1));
+    return all ? 0 : 1;
 }

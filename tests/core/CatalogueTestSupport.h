@@ -112,14 +112,14 @@ private:
 };
 
 // Notes every catalogue event it hears.
-struct SongEvents : OnlineSongDelegate {
+struct SongEvents final : OnlineSongDelegate {
     std::vector<std::pair<int, int>> seen;  // (event, value) in order
     void songEventNotify(int event, int value) override { seen.emplace_back(event, value); }
     int last() const { return seen.empty() ? 0 : seen.back().first; }
 };
 
 // Notes every answer of the online services client.
-struct HttpEvents : MyHttpClientDelegate {
+struct HttpEvents final : MyHttpClientDelegate {
     std::vector<std::pair<int, int>> seen;  // (code, value) in order
     void onMyHttpEvent(int code, int value) override { seen.emplace_back(code, value); }
 };

@@ -35,6 +35,35 @@ TEST(MIDIMultiTrackIterator, EqualTimesRotateStartingAfterTrackZero) {
     EXPECT_EQ(Walk(mt), expected);
 }
 
+// Many tracks (not a power of two) crowded on few times, one track out of time order: the walk takes the
+// earliest event each step, ties going to the first track after the current one, round to the first.
+TEST(MIDIMultiTrackIterator, ManyTracksKeepTheRotation) {
+    constexpr int kTracks = 37;
+    MIDIMultiTrack mt(kTracks);
+    for (int t = 0; t < kTracks; ++t) {
+        for (int k = 0; k < 6; ++k)
+            mt.GetTrack(t)->PutEvent(At(MIDIClockTime((t * 7 + k * 3) % 5 * (k + 1)), NoteOn(0, k, 1)));
+    }
+    mt.GetTrack(36)->PutEvent(At(2, NoteOn(0, 99, 1)));  // after a later event
+    // The rule, stated as a scan over every track.
+    std::vector<int> next(kTracks, 0);
+    std::vector<std::pair<int, int>> expected;
+    for (int current = 0;;) {
+        int best = -1;
+        for (int step = 1; step <= kTracks; ++step) {
+            const int t = (current + step) % kTracks;
+            const MIDITimedBigMessage* e = mt.GetTrack(t)->GetEvent(next[t]);
+            const MIDITimedBigMessage* b = best < 0 ? nullptr : mt.GetTrack(best)->GetEvent(next[best]);
+            if (e && (!b || e->GetTime() < b->GetTime())) best = t;
+        }
+        if (best < 0) break;
+        expected.emplace_back(best, mt.GetTrack(best)->GetEvent(next[best]++)->GetNote());
+        current = best;
+    }
+    ASSERT_EQ(expected.size(), size_t(kTracks * 6 + 1));
+    EXPECT_EQ(Walk(mt), expected);
+}
+
 TEST(MIDIMultiTrackIterator, GoToTimePassesEarlierEvents) {
     MIDIMultiTrack mt(2);
     mt.GetTrack(0)->PutEvent(At(0, NoteOn(0, 1, 1)));
