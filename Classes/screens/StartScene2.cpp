@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "AchievementLayer.h"
 #include "AppContext.h"
 #include "AppListView.h"
 #include "AppUIDefinition.h"
@@ -32,7 +33,8 @@ namespace {
 constexpr int kDrumKit = 128;
 constexpr int kDemoMelodyCode = 3;
 constexpr int kAdsScore = 600;
-constexpr int kOverlayZ = 20;  // panels over the menu and its slide show
+constexpr int kOverlayZ = 20;       // panels over the menu and its slide show
+constexpr int kAchievementZ = 200;  // the achievement panel, over everything
 const char* const kLaunchCounter = "key888";
 const char* const kRated = "key6666";
 const char* const kDemoSong = "demo-drumsong.sht";
@@ -337,6 +339,17 @@ void StartScene2::showOtherApps() {
     overlay = panel;
 }
 
+void StartScene2::showAchievement() {
+    removeAllMenu();
+    stage::Size window = stage::Director::shared()->getWinSize();
+    AchievementLayer* panel =
+        AchievementLayer::create(static_cast<int>(window.width), static_cast<int>(window.height));
+    if (!panel) return;
+    addChild(panel, kAchievementZ);
+    panel->moveInAnimation(-1);
+    overlay = panel;
+}
+
 void StartScene2::selectInstrument(int instrument) {
     AppContext::sharedContext()->setInstrument(instrument);
     player->adjustBaseNoteByInstrument();
@@ -382,6 +395,10 @@ void StartScene2::playCommand(int command, int param) {
             useDefaultInstrument();
             context->cameFromMenu = true;
             SceneManager::startPianoWorld(2);
+            break;
+        case kAchievement:
+            player->pausePlay();
+            showAchievement();
             break;
         case kRateAccepted:
             stage::UserDefault::shared()->setIntegerForKey(kRated, 1);

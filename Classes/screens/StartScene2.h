@@ -27,6 +27,7 @@ public:
     static constexpr int kTutorial = 28;
     static constexpr int kBoxBack = 37;
     static constexpr int kRateAccepted = 53;
+    static constexpr int kAchievement = 54;
     static constexpr int kAchievementOk = 55;
     static constexpr int kWorld = 44;
     static constexpr int kPanelBack = 59;
@@ -67,6 +68,8 @@ public:
     void removeAllMenu();
     // The other-apps panel over the menu, reporting its close to the menu.
     void showOtherApps();
+    // The achievement panel slid in over the menu.
+    void showAchievement();
     bool isMenuShow() const { return overlay != nullptr; }
     // Makes `instrument` current and shows it in the slide show.
     void selectInstrument(int instrument);
