@@ -158,6 +158,9 @@ void RankingListView::showFailure() {
 
 void RankingListView::onMyHttpEvent(int code, int value) {
     (void)value;
+    // The client also reports light-point answers (the start menu's request may land here): they
+    // say nothing of the ranking, so they neither stop the bar nor clear an error.
+    if (code == kHttpLightsFailed || code == kHttpLightsReceived) return;
     showConnectionMessage(false);
     if (code == kHttpRankingFailed) {
         showFailure();

@@ -58,7 +58,8 @@ public:
     stage::Size cellSizeForTable(stage::TableView* table) override;
     stage::TableViewCell* tableCellAtIndex(stage::TableView* table, unsigned index) override;
     unsigned numberOfCellsInTableView(stage::TableView* table) override;
-    // A failure (4) shows the error and "Refresh"; any other answer rebuilds the rows shortly.
+    // A failure (4) shows the error and "Refresh"; any other answer but the light points' rebuilds
+    // the rows shortly.
     void onMyHttpEvent(int code, int value) override;
     // "Refresh" asks again.
     void playCommand(int command, int param) override;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MyHttpClient.h"
+#include "MyHttpClientDelegate.h"
 #include "MyTableView.h"
 #include "ScreenTestSupport.h"
 #include "play/PlayScene2.h"
@@ -147,6 +148,23 @@ TEST_F(RankingSceneTest, AFailureOffersRefreshWhichAsksAgain) {
     EXPECT_EQ(rows(), 1u);
     EXPECT_EQ(status(), "");
     EXPECT_FALSE(refreshShown());
+}
+
+TEST_F(RankingSceneTest, LightPointAnswersLeaveTheBarAndTheErrorAlone) {
+    server.reply(kRankingPath, 200, R"({"ranking":[]})", true);
+    openRanking();
+    frames(40);
+    std::string bar = status();
+    ASSERT_EQ(bar.rfind("Connecting", 0), 0u);
+    for (int code : {kHttpLightsFailed, kHttpLightsReceived}) http()->notifyDelegate(code, 0);
+    frames(40);
+    EXPECT_NE(status(), bar);  // still ticking
+    EXPECT_EQ(status().rfind("Connecting", 0), 0u);
+    http()->notifyDelegate(kHttpRankingFailed, 0);
+    for (int code : {kHttpLightsFailed, kHttpLightsReceived}) http()->notifyDelegate(code, 0);
+    frames(20);
+    EXPECT_EQ(status(), "Unable to get ranking list");
+    EXPECT_TRUE(refreshShown());
 }
 
 TEST_F(RankingSceneTest, WithoutANetworkOrAServerItSaysSoAtOnce) {
