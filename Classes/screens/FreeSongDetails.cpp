@@ -11,11 +11,13 @@
 #include "MySpriteEx.h"
 #include "MyTableView.h"
 #include "stage/Director.h"
+#include "stage/LabelTTF.h"
 
 namespace {
 
 constexpr uint8_t kShade = 220;
 constexpr uint8_t kBoxOpacity = 180;
+constexpr float kTextWidth = 0.85f;  // of the box: from where the lines start to near its right edge
 const stage::Color3B kCyan{0, 255, 255};
 const stage::Color3B kWhite{255, 255, 255};
 
@@ -79,7 +81,11 @@ void FreeSongDetails::makeLayout() {
     title->setPosition(left, y);
     addChild(title);
     y -= 1.5f * fontSize;
-    addLine(AppContext::LOCALIZE_STRING("Free Song Details_songs", ""), left, y, 0.6f * fontSize, false);
+    stage::LabelTTF* songs =
+        MyTableView::addLabel(this, AppContext::LOCALIZE_STRING("Free Song Details_songs", ""),
+                              AppContext::sharedContext()->fontName, 0.6f * fontSize, kWhite, {left, y}, 0);
+    // A long text wraps inside the box rather than running past it.
+    songs->setDimensions(stage::Size(kTextWidth * boxWidth, 0));
     AppContext* context = AppContext::sharedContext();
     if (!context->instrumentChoice && context->unlockMode == 3 && context->appId != 6 && context->appId != 7)
         y = addAlbumLines(y - pitch, pitch);
