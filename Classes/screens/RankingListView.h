@@ -54,6 +54,7 @@ public:
     // The level as the lists show it: "Level N" in English, the level's name in Chinese.
     static std::string levelText(int level);
 
+    // Table: a tap on a row does nothing; rows of 0.8 list cells, one per player of the ranking.
     void tableCellTouched(stage::TableView* table, stage::TableViewCell* cell) override;
     stage::Size cellSizeForTable(stage::TableView* table) override;
     stage::TableViewCell* tableCellAtIndex(stage::TableView* table, unsigned index) override;

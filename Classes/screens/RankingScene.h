@@ -31,6 +31,7 @@ public:
     void playCommand(int command, int param) override;
     // Opens the game scene.
     void keyBackClicked() override;
+    // The menu key means nothing here.
     void keyMenuClicked() override {}
 
     // The title across the top, a new list (loading) and the back arrow.
