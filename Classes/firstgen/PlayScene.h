@@ -87,6 +87,8 @@ public:
     stage::LabelTTF* getScoreLabel() const { return scoreLabel; }
     stage::LabelTTF* getTimeLabel() const { return timeLabel; }
     int getTouchCount() const { return touchCount; }
+    // Whether the last touch lay on the next note (the stave's, or the falling notes').
+    bool wasNoteTouched() const { return hit; }
     bool isFinished() const { return finished; }
     const std::string& getLastInfo() const { return lastInfo; }
 
