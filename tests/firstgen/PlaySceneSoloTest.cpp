@@ -2,16 +2,11 @@
 // drum kit, takes stopped unsaved (51) or saved at once (50), and take names cut between characters.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "AppUIDefinition.h"
 #include "MyMessageBox.h"
-#include "PianoPlayer.h"
-#include "SongList.h"
 #include "firstgen/PlaySceneSolo.h"
 #include "notes/PianoKeyboard.h"
+#include "play/FreePlayTestFixture.h"
 #include "play/InstrumentListLayer.h"
-#include "play/PlayTestFixture.h"
 #include "play/RecordSoloLayer.h"
 #include "play/TakeReader.h"
 #include "stage/EditBox.h"
@@ -21,58 +16,12 @@ namespace {
 
 constexpr int kDrumKit = 128;
 
-class PlaySceneSoloTest : public PlayTest {
+class PlaySceneSoloTest : public FreePlayTest<PlaySceneSolo> {
 protected:
-    PlaySceneSolo* solo = nullptr;   // the layer of the running scene
-    stage::RefPtr<SongList> stored;  // the list storedRecordings read
-
-    void SetUp() override {
-        PlayTest::SetUp();
-        for (const char* name :
-             {"playlist.png", "solo_record.png", "solo_pause.png", "play.png", "drum128_bass1.png"})
-            writePicture(name, 64, 64);
-        AppContext::sharedContext()->setSongItem(nullptr);
-    }
-
     // Opens the scene with `instrument` in a portrait window of 480 x 800.
-    void openScene(int instrument) {
+    void openWith(int instrument) {
         AppContext::sharedContext()->setInstrument(instrument);
-        view.setFrameSize(480, 800);
-        AppContext::sharedContext()->sharedAppUIDef()->setScreenSize(480, 800);
-        stage::Director::shared()->runWithScene(PlaySceneSolo::scene());
-        frames(1);
-        solo = dynamic_cast<PlaySceneSolo*>(stage::Director::shared()->getRunningScene()->getChildren()[0]);
-        ASSERT_NE(solo, nullptr);
-    }
-
-    PianoPlayer* player() { return AppContext::sharedContext()->sharePianoPlayer(); }
-
-    // The record button (recording at once), then the keys.
-    void recordNotes(const std::vector<int>& notes) {
-        solo->playCommand(48, 0);
-        ASSERT_EQ(player()->playMode, PlayModeRecording);
-        for (int note : notes) {
-            frames(6);
-            solo->pianoKeyDown(note);
-            solo->pianoKeyUp(note);
-        }
-        frames(3);
-    }
-
-    // The recordings list as stored (the demo entries left out).
-    std::vector<SongItem*> storedRecordings() {
-        stored = SongList::create();
-        stored->loadPlayList(AppContext::getRecordSongFileList());
-        std::vector<SongItem*> items;
-        for (SongItem* item : stored->songs) items.push_back(item);
-        return items;
-    }
-
-    size_t takeFiles() {
-        size_t count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(dir))
-            count += entry.path().filename().string().rfind("record_", 0) == 0;
-        return count;
+        openScene(480, 800);
     }
 };
 
@@ -87,7 +36,7 @@ TEST_F(PlaySceneSoloTest, PortraitWindowsStillGetTheLandscapeKeyboard) {
         {56, {240, 100, 480, 200}},
     };
     for (const Case& c : cases) {
-        openScene(c.instrument);
+        openWith(c.instrument);
         ASSERT_NE(solo->getKeyboard(), nullptr) << c.instrument;
         EXPECT_EQ(solo->getKeyboardRect().origin, c.expected.origin) << c.instrument;
         EXPECT_EQ(solo->getKeyboardRect().size, c.expected.size) << c.instrument;
@@ -102,7 +51,7 @@ TEST_F(PlaySceneSoloTest, TheDrumKitAddsItsSwitchToTheTopRow) {
     };
     // The back button is 50 wide at (37.5, 37.5) in 480 x 800: x0 = int(480 - 37.5 + 75) = 517.
     for (const Case& c : {Case{kDrumKit, 442, 367, 292}, Case{0, 0, 442, 367}, Case{24, 0, 442, 367}}) {
-        openScene(c.instrument);
+        openWith(c.instrument);
         float top = 800 - AppContext::sharedContext()->sharedAppUIDef()->backKeyRect.origin.y;
         EXPECT_EQ(solo->getHomeButton()->getPosition().y, top);
         EXPECT_EQ(solo->getRecordButton()->getPosition(), stage::Vec2(c.recordX, top)) << c.instrument;
@@ -127,7 +76,7 @@ TEST_F(PlaySceneSoloTest, TheDrumKitAddsItsSwitchToTheTopRow) {
 }
 
 TEST_F(PlaySceneSoloTest, StoppingLeavesTheTakeUnsavedAndFiftySavesAtOnce) {
-    openScene(0);
+    openWith(0);
     // 51, the panel's stop while recording: idle, no box, nothing written.
     recordNotes({60, 62});
     solo->playCommand(51, 0);
@@ -135,7 +84,7 @@ TEST_F(PlaySceneSoloTest, StoppingLeavesTheTakeUnsavedAndFiftySavesAtOnce) {
     ASSERT_NE(solo->getRecordPanel(), nullptr);
     EXPECT_EQ(solo->getRecordPanel()->getRecordingMode(), kRecordIdle);
     EXPECT_EQ(player()->playMode, PlayModeFree);
-    EXPECT_EQ(takeFiles(), 0u);
+    EXPECT_TRUE(takeFiles().empty());
 
     // 50 saves the take under the name set last, without asking.
     solo->playCommand(48, 0);
@@ -152,11 +101,11 @@ TEST_F(PlaySceneSoloTest, StoppingLeavesTheTakeUnsavedAndFiftySavesAtOnce) {
     EXPECT_EQ(list[0]->title, "Piano take");
     EXPECT_EQ(list[0]->melodyCode, 0);
     EXPECT_EQ(takeNotes(list[0]->getLocalPath()), 3);
-    EXPECT_EQ(takeFiles(), 1u);
+    EXPECT_EQ(takeFiles().size(), 1u);
 }
 
 TEST_F(PlaySceneSoloTest, TheSaveBoxCancelsInCapitals) {
-    openScene(0);
+    openWith(0);
     solo->playCommand(46, 0);
     MyMessageBox* box = shownBox(solo);
     ASSERT_NE(box, nullptr);
@@ -186,7 +135,7 @@ TEST_F(PlaySceneSoloTest, TakeNamesAreCutBetweenCharacters) {
     EXPECT_EQ(stage::Utf8::length(PlaySceneSoloBase::saveNameFrom(longer.c_str())), 30u);
 
     // A name typed into the box reaches the list whole, all 120 bytes of it.
-    openScene(0);
+    openWith(0);
     recordNotes({60, 64});
     solo->playCommand(46, 0);
     MyMessageBox* box = shownBox(solo);
