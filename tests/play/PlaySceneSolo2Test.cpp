@@ -8,6 +8,7 @@
 #include "AppUIDefinition.h"
 #include "MidiEventSet.h"
 #include "MyMessageBox.h"
+#include "MyTableView.h"
 #include "PianoPlayer.h"
 #include "PianoPlayerTestSupport.h"
 #include "SongList.h"
@@ -16,6 +17,7 @@
 #include "notes/PianoKeyboard.h"
 #include "notes/SimpleSpriteBase.h"
 #include "play/FreePlayTestFixture.h"
+#include "play/InstrumentListLayer.h"
 #include "play/PlaySceneSolo2.h"
 #include "play/RecordSoloLayer.h"
 #include "play/TakeReader.h"
@@ -63,6 +65,22 @@ TEST_F(PlaySceneSolo2Test, WithoutASongFreePlayOpensThePicker) {
     ASSERT_NE(solo->getInstrumentList(), nullptr);
     solo->playCommand(100, 0);
     EXPECT_EQ(solo->getInstrumentList(), nullptr);
+}
+
+TEST_F(PlaySceneSolo2Test, ThePickerIsThePlayModeMenusStripOverTheWindowsMiddle) {
+    openScene(800, 480);
+    InstrumentListLayer* picker = solo->getInstrumentList();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->getOpacity(), 175);
+    // 90 % of the width and int(110 s) high (s = 1 at 800 x 480), centred in the window.
+    MyTableView* strip = picker->getTableView();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getViewSize(), stage::Size(720, 110));
+    EXPECT_EQ(strip->getPosition(), stage::Vec2(40, 240 - 55));
+    // A pick remembers the strip's row for the next opening.
+    picker->setListSelectedIndex(5);
+    solo->playCommand(98, AppContext::getInstrumentByIndex(5));
+    EXPECT_EQ(AppContext::sharedContext()->instrumentListIndex, 5);
 }
 
 TEST_F(PlaySceneSolo2Test, ARecordingPlaysBackPressingItsKeysUntilTheFirstKey) {
