@@ -1,5 +1,6 @@
-// The song table of the recordings list: one page of a song list as rows, a bottom bar with the
-// page information and the delete-mode switch, a refresh button and a loading indicator.
+// The song table of the recordings list and the online browser: one page of a song list as rows,
+// a bottom bar with the page information and the delete-mode switch, a refresh button and a
+// loading indicator.
 #include "SongListView.h"
 
 #include <cstdio>
@@ -119,7 +120,9 @@ void SongListView::setSongList(SongList* newList) {
 
 void SongListView::loadSongList() {
     if (!list) return;
-    if (list->loadState == kListFinished || list->loadState == kListMore) {
+    // A list left in state 3 by a failed request has no page yet: the refresh asks again.
+    bool loaded = list->loadState == kListFinished || (list->loadState == kListMore && list->pageParsed);
+    if (loaded) {
         showPageInfo();
         return;
     }
