@@ -3,6 +3,7 @@
 // loading indicator.
 #include "SongListView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "AppContext.h"
@@ -190,8 +191,10 @@ void SongListView::showPageInfo() {
             addLabel(this, "", AppContext::sharedContext()->fontName, font, kWhite, {width / 2, y}, 0.5f);
         float buttonFont = static_cast<float>(static_cast<int>(static_cast<int>(30 * s) * 0.8f)) * 0.9f;
         float buttonWidth = static_cast<float>(static_cast<int>(100 * s));
-        float offset = static_cast<float>(static_cast<int>(100 * s)) * 1.5f;
         float middle = static_cast<float>(static_cast<int>(width / 2));
+        // A narrow view (the browser's beside its toolbar in portrait) keeps both buttons inside.
+        float offset =
+            std::min(static_cast<float>(static_cast<int>(100 * s)) * 1.5f, middle - buttonWidth / 2);
         prevButton = makeButton(AppContext::LOCALIZE_STRING("< Pre", "< Prev"), buttonWidth, buttonFont,
                                 {middle - offset, y}, kPrevPage);
         nextButton = makeButton(AppContext::LOCALIZE_STRING("Next >", "Next >"), buttonWidth, buttonFont,

@@ -54,8 +54,8 @@ protected:
     SongOnlineScene* browser = nullptr;
     SongListView* table = nullptr;
 
-    void openBrowser() {
-        view.setFrameSize(480, 800);
+    void openBrowser(float width = 480, float height = 800) {
+        view.setFrameSize(width, height);
         SceneManager::showScene(SongOnlineScene::scene(SongOnlineScene::kOnlineMode, false), 0);
         frames(3);
         browser = findNode<SongOnlineScene>(stage::Director::shared()->getRunningScene());
@@ -231,6 +231,25 @@ TEST_F(SongOnlineBrowserTest, PagesStepWithinTheirEnds) {
     EXPECT_EQ(listRequests().size(), 3u);
     EXPECT_EQ(pageLabel(), pageText(2, 3));
     EXPECT_EQ(row(0).at(0), "21. Song 1");
+}
+
+TEST_F(SongOnlineBrowserTest, PageButtonsStayInsideANarrowTable) {
+    struct Case {
+        float width, height;  // window
+        float prev, next;     // the buttons' x in the table
+    };
+    // Landscape keeps 150 from the middle; portrait leaves the table 260 wide for 100-wide buttons.
+    const Case cases[] = {{800, 480, 140, 440}, {480, 800, 50, 210}};
+    server.reply(kListPath, 200, serverPage(20, 45));
+    size_t asked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        openBrowser(c.width, c.height);
+        press(toolbarButton(SongOnlineScene::kNewest));
+        ASSERT_TRUE(listAnswered(++asked));
+        EXPECT_EQ(table->getPrevButton()->getPosition().x, c.prev);
+        EXPECT_EQ(table->getNextButton()->getPosition().x, c.next);
+    }
 }
 
 TEST_F(SongOnlineBrowserTest, SearchesSendTheTypedKeywordEncoded) {
