@@ -16,6 +16,7 @@
 #include "SongList.h"
 #include "SongListManager.h"
 #include "SongListView.h"
+#include "SongMelodySelectView.h"
 #include "SongSearchView.h"
 #include "SongToolbar.h"
 #include "stage/Scene.h"
@@ -187,6 +188,11 @@ void SongOnlineScene::showUploadPrompt() {
     box->show(this, false);
 }
 
+void SongOnlineScene::showSongMelodyView(bool show) {
+    SongItem* entry = show ? songTable->getSongItemByIndex(songTable->getSelectIndex()) : nullptr;
+    SongMelodySelectView::replace(picker, this, entry, 0);
+}
+
 void SongOnlineScene::playSong(SongItem* entry) {
     if (entry) AppContext::sharedContext()->playSong(entry);
 }
@@ -194,6 +200,7 @@ void SongOnlineScene::playSong(SongItem* entry) {
 void SongOnlineScene::selectSong() {
     SongItem* entry = songTable->getSongItemByIndex(songTable->getSelectIndex());
     if (mode == kOnlineMode) {
+        showSongMelodyView(false);
         playSong(entry);
         return;
     }
@@ -229,7 +236,10 @@ void SongOnlineScene::songListViewEventNotify(int event, const char* localPath, 
         return;
     }
     if (event == 1) {
-        playCommand(kSelectSong, 0);
+        if (AppContext::sharedContext()->reviewMode)
+            showSongMelodyView(true);
+        else
+            playCommand(kSelectSong, 0);
         return;
     }
     if (event != 2) return;
@@ -304,7 +314,7 @@ bool SongOnlineScene::playOnlineCommand(int command) {
     }
 }
 
-void SongOnlineScene::playCommand(int command, int) {
+void SongOnlineScene::playCommand(int command, int param) {
     if (mode == kOnlineMode && playOnlineCommand(command)) return;
     switch (command) {
         case kBack:
@@ -323,6 +333,12 @@ void SongOnlineScene::playCommand(int command, int) {
             break;
         case kRefresh:
             songTable->loadSongList();
+            break;
+        case kPickerDone:
+            if (param == 1)
+                selectSong();
+            else
+                showSongMelodyView(false);
             break;
         case kRecordings:
             showRecordings();

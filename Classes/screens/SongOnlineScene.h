@@ -15,6 +15,7 @@ class SongItem;
 class SongList;
 class SongListManager;
 class SongListView;
+class SongMelodySelectView;
 class SongSearchView;
 class SongToolbar;
 
@@ -23,6 +24,7 @@ public:
     static constexpr int kBack = 13;           // back arrow: free play, current song unchanged
     static constexpr int kSelectSong = 29;     // the tapped recording plays in free play
     static constexpr int kRefresh = 72;        // refresh button
+    static constexpr int kPickerDone = 81;     // melody-track picker: 1 plays, else closes it
     static constexpr int kBackKey = 73;        // back and menu keys
     static constexpr int kRecordings = 90;     // load the recordings list
     static constexpr int kDeleteSong = 91;     // "Yes" of the delete prompt
@@ -65,6 +67,8 @@ public:
     void showSongToolbar(bool show);
     // Shows the search panel (made and given the keywords on first use) or removes it.
     void showSearchView(bool show);
+    // Removes any melody-track picker; with `show` opens one for the table's selected entry.
+    void showSongMelodyView(bool show);
     // Mode 1: the selected recording plays in free play; mode 0: the selected song in the game.
     void selectSong();
     // `entry` becomes the current song and the game scene opens; null does nothing.
@@ -73,6 +77,7 @@ public:
     SongListView* getSongListView() const { return songTable; }
     SongToolbar* getToolbar() const { return toolbar; }
     SongSearchView* getSearchView() const { return searchView; }
+    SongMelodySelectView* getMelodyView() const { return picker; }
     SongListManager* getListManager() const { return listManager; }
     SongList* getCurrentList() const { return currentList; }
 
@@ -103,6 +108,7 @@ private:
     SongListManager* listManager = nullptr;  // retained
     SongList* currentList = nullptr;         // the list last handed to the table (which retains it)
     SongListView* songTable = nullptr;       // child
+    SongMelodySelectView* picker = nullptr;  // child while shown, else null
     SongSearchView* searchView = nullptr;    // child while shown, else null
     int mode = kRecordingsMode;              // 1 recordings list, 0 online browser
 };

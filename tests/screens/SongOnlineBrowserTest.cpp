@@ -442,6 +442,30 @@ TEST_F(SongOnlineBrowserTest, TheUploadPromptHandsTheServerAddressToTheActivity)
                                                    "/piano/user_song_db/song_receive_process_ex.php"});
 }
 
+TEST_F(SongOnlineBrowserTest, ATappedServerSongDownloadsThenPlaysInTheGame) {
+    std::vector<unsigned char> song;
+    AppContext::readDataFromPath(writeSong("tune.mid", {0}, {0}), song);
+    server.reply("/piano/band_db/songs/s1.mid", 200, std::string(song.begin(), song.end()));
+    server.reply(kListPath, 200, serverPage(2, 2));
+    // In review mode the melody-track picker comes first; its play command goes on to the game.
+    for (bool review : {false, true}) {
+        SCOPED_TRACE(review);
+        AppContext::sharedContext()->reviewMode = review;
+        openBrowser();
+        press(toolbarButton(SongOnlineScene::kNewest));
+        ASSERT_TRUE(runUntil([&] { return rowCount() == 2; }));
+        tapRow(0);
+        if (review) {
+            ASSERT_TRUE(runUntil([&] { return browser->getMelodyView() != nullptr; }));
+            browser->playCommand(SongOnlineScene::kPickerDone, 1);
+        }
+        ASSERT_TRUE(
+            runUntil([] { return findNode<PlayScene2>(stage::Director::shared()->getRunningScene()); }));
+        ASSERT_NE(AppContext::sharedContext()->currentSong, nullptr);
+        EXPECT_EQ(AppContext::sharedContext()->currentSong->title, "Song 1");
+    }
+}
+
 TEST_F(SongOnlineBrowserTest, TheBackKeyWithoutThePanelOpensTheGameScene) {
     openBrowser();
     browser->keyBackClicked();
