@@ -17,6 +17,7 @@
 #include "screens/SongSearchView.h"
 #include "screens/SongToolbar.h"
 #include "stage/EditBox.h"
+#include "stage/KeypadDispatcher.h"
 #include "stage/TableViewCell.h"
 
 namespace {
@@ -310,7 +311,7 @@ TEST_F(SongOnlineBrowserTest, TheEditBoxTakesFifteenCharactersAndTheBackKeyClose
     frames(2);
     EXPECT_EQ(browser->getSearchView(), panel);
     EXPECT_TRUE(listRequests().empty());
-    browser->keyBackClicked();
+    stage::Director::shared()->getKeypadDispatcher()->dispatchKeypad(stage::KeypadKey::Back);
     frames(1);
     EXPECT_EQ(browser->getSearchView(), nullptr);
     EXPECT_EQ(findNode<SongSearchView>(browser), nullptr);
@@ -468,7 +469,7 @@ TEST_F(SongOnlineBrowserTest, ATappedServerSongDownloadsThenPlaysInTheGame) {
 
 TEST_F(SongOnlineBrowserTest, TheBackKeyWithoutThePanelOpensTheGameScene) {
     openBrowser();
-    browser->keyBackClicked();
+    stage::Director::shared()->getKeypadDispatcher()->dispatchKeypad(stage::KeypadKey::Back);
     frames(40);
     EXPECT_NE(findNode<PlayScene2>(stage::Director::shared()->getRunningScene()), nullptr);
 }
