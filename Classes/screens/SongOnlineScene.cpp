@@ -24,15 +24,20 @@
 namespace {
 
 constexpr int kFromBottom = 8;  // free play and the game scene move in from the bottom
-// List styles of the page factory.
-constexpr int kNewestStyle = 0;
-constexpr int kMostDownloadedStyle = 1;
-constexpr int kThirdServerStyle = 2;
-constexpr int kWaitingStyle = 3;
+// List styles of the page factory with a meaning here.
 constexpr int kSearchStyle = 4;
-constexpr int kAllSongsStyle = 5;
-constexpr int kAlbumStyle = 10;
 constexpr int kAlbumSongsStyle = 11;
+
+// A list command of the online browser: the first page of a list style.
+struct StyleList {
+    int command;        // scene command
+    int style;          // the page factory's list style
+    bool closesSearch;  // the search panel goes first
+};
+const StyleList kStyleLists[] = {
+    {SongOnlineScene::kNewest, 0, true},   {SongOnlineScene::kMostDownloaded, 1, false},
+    {SongOnlineScene::kStyleTwo, 2, true}, {SongOnlineScene::kWaiting, 3, true},
+    {SongOnlineScene::kAllSongs, 5, true}, {SongOnlineScene::kAlbums, 10, true}};
 const char* const kUploadPath = "/piano/user_song_db/song_receive_process_ex.php";
 constexpr uint8_t kBoxOpacity = 160;
 constexpr uint8_t kFlowerOpacity = 60;
@@ -136,12 +141,11 @@ void SongOnlineScene::showSearchView(bool show) {
 }
 
 void SongOnlineScene::showRecordings() {
-    currentList = SongList::create();
+    SongList* recordings = SongList::create();
     bool chinese = AppContext::sharedContext()->language != 0;
-    currentList->loadPlayList(AppContext::getRecordSongFileList(),
-                              chinese ? "playlist_solo_sample.txt" : "playlist_solo_sample_en.txt");
-    songTable->setSongList(currentList);
-    songTable->enableDeleteMode(true);
+    recordings->loadPlayList(AppContext::getRecordSongFileList(),
+                             chinese ? "playlist_solo_sample.txt" : "playlist_solo_sample_en.txt");
+    showList(recordings, true);
 }
 
 void SongOnlineScene::showList(SongList* list, bool allowDelete) {
@@ -254,29 +258,13 @@ void SongOnlineScene::songListViewEventNotify(int event, const char* localPath, 
 }
 
 bool SongOnlineScene::playOnlineCommand(int command) {
-    // Every list but the second server list and the page steps closes the search panel.
-    switch (command) {
-        case kNewest:
-        case kStyleTwo:
-        case kAlbums:
-        case kAllSongs:
-        case kWaiting:
-        case kDownloaded:
-            showSearchView(false);
-            break;
-        default:
-            break;
+    for (const StyleList& list : kStyleLists) {
+        if (list.command != command) continue;
+        if (list.closesSearch) showSearchView(false);
+        showFirstPage(list.style);
+        return true;
     }
     switch (command) {
-        case kNewest:
-            showFirstPage(kNewestStyle);
-            return true;
-        case kMostDownloaded:
-            showFirstPage(kMostDownloadedStyle);
-            return true;
-        case kStyleTwo:
-            showFirstPage(kThirdServerStyle);
-            return true;
         case kShowSearch:
             showSearchView(true);
             return true;
@@ -288,22 +276,14 @@ bool SongOnlineScene::playOnlineCommand(int command) {
         case kKeyword:
             search(searchView ? searchView->getSearchKeyword(command == kSearch) : "");
             return true;
-        case kAlbums:
-            showFirstPage(kAlbumStyle);
-            return true;
         case kUpload:
             myextapis::MyExtAPIs::uploadSong((ServiceHosts::songDatabaseServer() + kUploadPath).c_str());
             return true;
         case kUploadPrompt:
             showUploadPrompt();
             return true;
-        case kAllSongs:
-            showFirstPage(kAllSongsStyle);
-            return true;
-        case kWaiting:
-            showFirstPage(kWaitingStyle);
-            return true;
         case kDownloaded: {
+            showSearchView(false);
             SongList* downloaded = SongList::create();
             downloaded->loadPlayList();
             showList(downloaded, true);
