@@ -318,6 +318,17 @@ TEST_F(SongOnlineBrowserTest, TheEditBoxTakesFifteenCharactersAndTheBackKeyClose
     EXPECT_EQ(stage::Director::shared()->getRunningScene()->getChildren().front(), browser);
 }
 
+TEST_F(SongOnlineBrowserTest, TheSceneCanGoWithThePanelOpen) {
+    server.reply(kKeywordPath, 200, keywordAnswer({"w0"}));
+    openBrowser();
+    SongSearchView* panel = openSearch();
+    ASSERT_TRUE(runUntil([&] { return !panel->getKeywordButtons().empty(); }));
+    // The scene's keyword list goes with the scene, before the panel that hears it.
+    SceneManager::startPianoGameMode(0, false);
+    frames(5);
+    EXPECT_NE(findNode<PlayScene2>(stage::Director::shared()->getRunningScene()), nullptr);
+}
+
 TEST_F(SongOnlineBrowserTest, KeywordButtonsStandThreeARowAndSearch) {
     server.reply(kListPath, 200, serverPage(2, 2));
     server.reply(kKeywordPath, 200, keywordAnswer({"w0", "w1", "w2", "w3", "", "w5", "", "w7", "w8", "w9"}));
