@@ -223,10 +223,13 @@ void SongOnlineScene::deleteSelected() {
     entry->retain();
     list->removeSongItem(entry);
     // Mode 0 deletes from the downloaded songs.
-    if (!list->savePlayList(mode == kRecordingsMode ? AppContext::getRecordSongFileList() : "")) {
-        // The file still names the take: so does the table.
+    bool recordings = mode == kRecordingsMode;
+    if (!list->savePlayList(recordings ? AppContext::getRecordSongFileList() : "")) {
+        // The file still names the entry: so does the table.
         list->addSongItem(entry, row);
-        showMessage(AppContext::LOCALIZE_STRING("Delete failed", "Unable to update the recordings list"),
+        showMessage(recordings
+                        ? AppContext::LOCALIZE_STRING("Delete failed", "Unable to update the recordings list")
+                        : AppContext::LOCALIZE_STRING("Save Failed", "Save failed"),
                     kCloseBox);
     }
     entry->release();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "MyMessageBox.h"
 #include "MyTableView.h"
@@ -17,6 +18,7 @@
 #include "screens/SongSearchView.h"
 #include "screens/SongToolbar.h"
 #include "stage/EditBox.h"
+#include "stage/FileUtils.h"
 #include "stage/KeypadDispatcher.h"
 #include "stage/TableViewCell.h"
 
@@ -437,6 +439,16 @@ TEST_F(SongOnlineBrowserTest, DownloadedSongsCanBeDeletedFromTheirList) {
     saved->loadPlayList();
     ASSERT_EQ(saved->songs.count(), 1u);
     EXPECT_EQ(saved->songs.at(0)->title, "Kept");
+    // A list that cannot be rewritten keeps the row and says so.
+    std::string path = stage::FileUtils::shared()->getWritablePath() + "mydownloaded.pls";
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    tapRow(0);
+    press(findNode<MyMessageBox>(browser)->getFirstButton());
+    frames(2);
+    EXPECT_EQ(rowCount(), 1u);
+    ASSERT_NE(findNode<MyMessageBox>(browser), nullptr);
+    EXPECT_EQ(findNode<MyMessageBox>(browser)->getMessageLabel()->getString(), localised("Save Failed"));
 }
 
 TEST_F(SongOnlineBrowserTest, TheUploadPromptHandsTheServerAddressToTheActivity) {
