@@ -7,6 +7,7 @@
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
 #include "NoteShowcase.h"
+#include "OnlineBrowserEntry.h"
 #include "PanelEntries.h"
 #include "PlaySongEntry.h"
 #include "SequencerShowcase.h"
@@ -41,6 +42,7 @@ const DeveloperScene kScenes[] = {
     {"menu", createMenuCommandScene},
     {"settings-pages", createSettingsPagesScene},
     {"recommend", createRecommendScene},
+    {"songs-online", createOnlineBrowserScene},
     {"playscene", createFirstPlaySongScene},
     {"songbook", createSongBookScene},
     {"melody-tool", createMelodyToolScene},
