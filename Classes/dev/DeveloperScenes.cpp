@@ -7,6 +7,7 @@
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
 #include "NoteShowcase.h"
+#include "OnlineBrowserEntry.h"
 #include "PanelEntries.h"
 #include "PlaySongEntry.h"
 #include "SequencerShowcase.h"
@@ -42,10 +43,12 @@ const DeveloperScene kScenes[] = {
     {"settings-pages", createSettingsPagesScene},
     {"recommend", createRecommendScene},
     {"ranking", createRankingScene},
+    {"songs-online", createOnlineBrowserScene},
     {"playscene", createFirstPlaySongScene},
     {"songbook", createSongBookScene},
     {"melody-tool", createMelodyToolScene},
     {"instrument-demo", createInstrumentDemoScene},
+    {"solo-first", createFirstSoloScene},
 };
 
 std::string nameOf(const std::string& spec) {

@@ -50,6 +50,20 @@ SongMelodySelectView* SongMelodySelectView::create(SongItem* song, int width, in
     return view;
 }
 
+void SongMelodySelectView::replace(SongMelodySelectView*& slot, FramedPanel* owner, SongItem* song, int z) {
+    if (slot) {
+        slot->releasePlayer(owner);
+        slot->removeFromParent();
+        slot = nullptr;
+    }
+    if (!song) return;
+    stage::Size window = owner->getWinSize();
+    slot = create(song, static_cast<int>(window.width), static_cast<int>(window.height));
+    if (!slot) return;
+    slot->commandTarget = owner;
+    owner->addChild(slot, z);
+}
+
 SongMelodySelectView::~SongMelodySelectView() {
     if (player && player->delegate == this) player->delegate = nullptr;
 }
