@@ -45,6 +45,7 @@ const DeveloperScene kScenes[] = {
     {"songbook", createSongBookScene},
     {"melody-tool", createMelodyToolScene},
     {"instrument-demo", createInstrumentDemoScene},
+    {"songs-first", createEarlierBrowserScene},
 };
 
 std::string nameOf(const std::string& spec) {

@@ -9,6 +9,7 @@
 #include "firstgen/PlayScene.h"
 #include "firstgen/SongBookScene.h"
 #include "firstgen/SongMelodyView.h"
+#include "firstgen/SongOnlineScene2.h"
 #include "stage/Director.h"
 #include "stage/Scene.h"
 
@@ -46,4 +47,12 @@ stage::Scene* createInstrumentDemoScene(const std::string& args, std::string& er
         return nullptr;
     }
     return InstrumentDemoLayer::scene();
+}
+
+stage::Scene* createEarlierBrowserScene(const std::string& args, std::string& error) {
+    if (!args.empty()) {
+        error = "songs-first takes no arguments (got \"" + args + "\")";
+        return nullptr;
+    }
+    return SongOnlineScene2::scene();
 }

@@ -15,3 +15,5 @@ stage::Scene* createSongBookScene(const std::string& args, std::string& error);
 stage::Scene* createMelodyToolScene(const std::string& args, std::string& error);
 // "instrument-demo": the instrument demonstration screen, silent until an instrument is picked.
 stage::Scene* createInstrumentDemoScene(const std::string& args, std::string& error);
+// "songs-first": the earlier song browser over the catalogue sections.
+stage::Scene* createEarlierBrowserScene(const std::string& args, std::string& error);
