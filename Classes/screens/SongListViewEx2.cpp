@@ -41,6 +41,11 @@ const stage::Color3B kYellow{255, 255, 0};
 const stage::Color3B kGrey{200, 200, 200};
 const stage::Color3B kGreen{0, 255, 0};
 
+// A header or "More..." row.
+bool isSpecialRow(const SongItem* entry) {
+    return entry->action == kMoreAction || entry->action == kHeaderAction;
+}
+
 // A special entry of source 0 heading a stored list of the player's own.
 SongItem* midiSourceEntry(const char* title, const char* id, const char* key, const char* description) {
     SongItem* entry = SongItem::create();
@@ -75,10 +80,6 @@ SongListViewEx2* SongListViewEx2::setUp(SongListViewEx2* pane, SongItem* parent,
 
 bool SongListViewEx2::isAlbumEntry(const SongItem* entry) {
     return entry->source == kSourceSpecial || entry->source == kSourceOnlineAlbum;
-}
-
-bool SongListViewEx2::isSpecialRow(const SongItem* entry) {
-    return entry->action == kMoreAction || entry->action == kHeaderAction;
 }
 
 stage::LabelTTF* SongListViewEx2::addLabel(stage::Node* cell, const std::string& text, float size,

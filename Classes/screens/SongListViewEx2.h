@@ -66,8 +66,6 @@ public:
 
     // An album or special entry (source 0 or 5), as opposed to a song.
     static bool isAlbumEntry(const SongItem* entry);
-    // A header or "More..." row.
-    static bool isSpecialRow(const SongItem* entry);
 
 protected:
     SongListViewEx2() = default;
