@@ -82,6 +82,17 @@ protected:
         pane->tableCellTouched(pane->getTable(), cell);
         frames(2);
     }
+    // The player's MIDI list holding "Mine", a song whose melody is not chosen yet.
+    void storeUnchosenSong() {
+        SongList* stored = SongList::create();
+        SongItem* tune = SongItem::create();
+        tune->title = "Mine";
+        tune->localPath = writeSong("mine.mid", {0, 1}, {0, 24});
+        tune->melodyCode = 98;
+        tune->source = kSourcePlayList;
+        stored->addSongItem(tune, 0);
+        ASSERT_EQ(stored->savePlayList(dir + "user_midi.pls"), 1);
+    }
     // Opens "My MIDI songs" of the MIDI World section.
     SongListViewEx2* openMyMidi() {
         tapRow(root, rowOf(root, "  My MIDI songs"));
@@ -198,16 +209,22 @@ TEST_F(EarlierBrowserTest, AHeaderReloadsItsSectionAndMoreAppendsWithTheRowsInPl
 }
 
 TEST_F(EarlierBrowserTest, TheMidiBrowserEntriesOpenTheAppsBrowsersAndNothingElse) {
+    storeUnchosenSong();
     openBrowser();
     SongListViewEx2* mine = openMyMidi();
     ASSERT_NE(mine, nullptr);
-    ASSERT_EQ(rowTitles(mine).size(), 3u);
+    ASSERT_EQ(rowTitles(mine),
+              (std::vector<std::string>{localised("My MIDI songs"), "  " + localised("Import my MIDI songs"),
+                                        "  " + localised("Free internet MIDI songs"), "- Mine"}));
     struct Case {
         int row;
         const char* call;
     };
     for (const Case& c : {Case{1, "openMidiBrowser 0"}, Case{2, "openMidiBrowser 1"}}) {
         SCOPED_TRACE(c.call);
+        tapRow(mine, 3);  // pending, with the picker over the list
+        ASSERT_NE(mine->getPendingItem(), nullptr);
+        browser->playCommand(81, 0);
         host.calls.clear();
         tapRow(mine, c.row);
         frames(10);
@@ -221,14 +238,7 @@ TEST_F(EarlierBrowserTest, TheMidiBrowserEntriesOpenTheAppsBrowsersAndNothingEls
 }
 
 TEST_F(EarlierBrowserTest, AnUnchosenMelodyOpensThePickerAndAnySongElsePlaysWhateverItsLock) {
-    SongList* stored = SongList::create();
-    SongItem* tune = SongItem::create();
-    tune->title = "Mine";
-    tune->localPath = writeSong("mine.mid", {0, 1}, {0, 24});
-    tune->melodyCode = 98;
-    tune->source = kSourcePlayList;
-    stored->addSongItem(tune, 0);
-    stored->savePlayList(dir + "user_midi.pls");
+    storeUnchosenSong();
     importtest::SongFile served(1);
     for (int n = 0; n < 8; ++n) served.note(0, 0, 60 + n, 300 * n, 200);
     std::vector<unsigned char> bytes = served.bytes();
