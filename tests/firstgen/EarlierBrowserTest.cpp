@@ -11,6 +11,7 @@
 #include "firstgen/SongListView2.h"
 #include "firstgen/SongOnlineScene2.h"
 #include "play/PlayScene2.h"
+#include "play/PlaySceneSolo2.h"
 #include "screens/ScreenTestSupport.h"
 #include "screens/SongMelodySelectView.h"
 #include "stage/TableViewCell.h"
@@ -298,6 +299,25 @@ TEST_F(EarlierBrowserTest, AnAlbumsSongsCarryNoAlbumNumberSoNoneIsLocked) {
     ASSERT_GT(list->songs.count(), 3u);
     for (SongItem* song : list->songs) EXPECT_EQ(song->lock, kLockOpen) << song->title;
     EXPECT_EQ(rowTitles(folk).at(1), "- Greensleeves");
+}
+
+TEST_F(EarlierBrowserTest, CommandsPlayThePendingSongOrOpenFreePlay) {
+    storeUnchosenSong();
+    openBrowser();
+    SongListViewEx2* mine = openMyMidi();
+    tapRow(mine, 3);
+    browser->playCommand(81, 0);  // the picker closed, the song still pending
+    ASSERT_EQ(browser->getPicker(), nullptr);
+    browser->playCommand(32, 0);
+    ASSERT_NE(AppContext::sharedContext()->currentSong, nullptr);
+    EXPECT_EQ(AppContext::sharedContext()->currentSong->title, "Mine");
+    frames(40);
+    EXPECT_NE(findNode<PlayScene2>(stage::Director::shared()->getRunningScene()), nullptr);
+
+    openBrowser();
+    browser->playCommand(13, 0);
+    frames(40);
+    EXPECT_NE(findNode<PlaySceneSolo2>(stage::Director::shared()->getRunningScene()), nullptr);
 }
 
 }  // namespace
