@@ -30,6 +30,7 @@ protected:
     SongListCenter* makeRootCenter() override;
     // Albums here carry neither their number nor their instrument into their lists.
     void markAlbumList(SongList* list) override;
+    // A header, "More...", album or song row of this pane's own layout.
     void fillCell(stage::TableViewCell* cell, unsigned row, const stage::Size& size) override;
 
 private:
