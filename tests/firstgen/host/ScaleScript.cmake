@@ -1,12 +1,13 @@
-# Writes `script` to `out` with the points of every "at N tap X Y" and "at N drag X1 Y1 X2 Y2 F"
-# scaled by width / 480, so that one script written for 480x800 drives any window of that shape.
+# Writes `script` to `out` with the points of every "at N tap X Y", "down N X Y", "up N X Y" and
+# "at N drag X1 Y1 X2 Y2 F" scaled by width / 480, so that one script written for 480x800 drives any
+# window of that shape.
 function(scale_script script out width)
   file(STRINGS ${script} lines)
   set(scaled "")
   foreach(line IN LISTS lines)
-    if(line MATCHES "^(at [0-9]+ tap) ([0-9]+) ([0-9]+)$")
-      math(EXPR x "${CMAKE_MATCH_2} * ${width} / 480")
-      math(EXPR y "${CMAKE_MATCH_3} * ${width} / 480")
+    if(line MATCHES "^(at [0-9]+ (tap|down [0-9]+|up [0-9]+)) ([0-9]+) ([0-9]+)$")
+      math(EXPR x "${CMAKE_MATCH_3} * ${width} / 480")
+      math(EXPR y "${CMAKE_MATCH_4} * ${width} / 480")
       set(line "${CMAKE_MATCH_1} ${x} ${y}")
     elseif(line MATCHES "^(at [0-9]+ drag) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+)$")
       set(frames ${CMAKE_MATCH_6})
