@@ -48,6 +48,7 @@ const DeveloperScene kScenes[] = {
     {"melody-tool", createMelodyToolScene},
     {"instrument-demo", createInstrumentDemoScene},
     {"solo-first", createFirstSoloScene},
+    {"songs-first", createEarlierBrowserScene},
 };
 
 std::string nameOf(const std::string& spec) {

@@ -10,6 +10,7 @@
 #include "firstgen/PlaySceneSolo.h"
 #include "firstgen/SongBookScene.h"
 #include "firstgen/SongMelodyView.h"
+#include "firstgen/SongOnlineScene2.h"
 #include "stage/Director.h"
 #include "stage/Scene.h"
 
@@ -62,4 +63,12 @@ stage::Scene* createFirstSoloScene(const std::string& args, std::string& error) 
     }
     context->setSongItem(nullptr);
     return PlaySceneSolo::scene();
+}
+
+stage::Scene* createEarlierBrowserScene(const std::string& args, std::string& error) {
+    if (!args.empty()) {
+        error = "songs-first takes no arguments (got \"" + args + "\")";
+        return nullptr;
+    }
+    return SongOnlineScene2::scene();
 }
