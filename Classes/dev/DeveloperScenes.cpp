@@ -45,6 +45,8 @@ const DeveloperScene kScenes[] = {
     {"songbook", createSongBookScene},
     {"melody-tool", createMelodyToolScene},
     {"instrument-demo", createInstrumentDemoScene},
+    {"mainmenu", createMainMenuScene},
+    {"startscene", createStartScene},
 };
 
 std::string nameOf(const std::string& spec) {

@@ -15,3 +15,7 @@ stage::Scene* createSongBookScene(const std::string& args, std::string& error);
 stage::Scene* createMelodyToolScene(const std::string& args, std::string& error);
 // "instrument-demo": the instrument demonstration screen, silent until an instrument is picked.
 stage::Scene* createInstrumentDemoScene(const std::string& args, std::string& error);
+// "mainmenu": the earlier main menu playing its piano demo.
+stage::Scene* createMainMenuScene(const std::string& args, std::string& error);
+// "startscene": the earlier start menu playing its start song.
+stage::Scene* createStartScene(const std::string& args, std::string& error);
