@@ -23,6 +23,7 @@ constexpr int kAdsScore = 600;
 const char* const kDrumSong = "demo-drumsong.sht";
 const char* const kStartList = "playlist_start.txt";
 const char* const kButtonIcon = "star_glow_red_128.png";
+constexpr int kButtonZ = 1;  // over the slide show's icon, which is added after them
 
 float toFloat(int value) {
     return static_cast<float>(value);
@@ -84,15 +85,15 @@ void StartScene::addButtons() {
     float x = toFloat(static_cast<int>(window.width * 0.75f));
     int fontSize = static_cast<int>(toFloat(metrics->startMenuFontSmall) * 0.9f);
     startButton = addMainButton("Start Game", "开始游戏", fontSize, kPerform, kStartGame,
-                                stage::Vec2(x, toFloat(y1)), 0);
-    soloButton =
-        addMainButton("Solo", "自由弹奏", fontSize, kPerform, kSolo, stage::Vec2(x, toFloat(y1 - step)), 0);
+                                stage::Vec2(x, toFloat(y1)), kButtonZ);
+    soloButton = addMainButton("Solo", "自由弹奏", fontSize, kPerform, kSolo,
+                               stage::Vec2(x, toFloat(y1 - step)), kButtonZ);
     if (AppContext::sharedContext()->onlineFeatures)
         worldButton = addMainButton("Piano World >>", "倾听世界", fontSize, kPerform, kWorld,
-                                    stage::Vec2(x, toFloat(y1 - 2 * step)), 0);
+                                    stage::Vec2(x, toFloat(y1 - 2 * step)), kButtonZ);
     for (MyButton* button : {startButton, soloButton, worldButton})
         if (button) button->setPreButtonImage(kButtonIcon);
-    optionsButton = addSmallButton("Options", kOptions, optionsPoint(), 0);
+    optionsButton = addSmallButton("Options", kOptions, optionsPoint(), kButtonZ);
 }
 
 void StartScene::addInstrumentChoice(int stripHeight) {
