@@ -41,6 +41,7 @@ const DeveloperScene kScenes[] = {
     {"menu", createMenuCommandScene},
     {"settings-pages", createSettingsPagesScene},
     {"recommend", createRecommendScene},
+    {"ranking", createRankingScene},
     {"playscene", createFirstPlaySongScene},
     {"songbook", createSongBookScene},
     {"melody-tool", createMelodyToolScene},

@@ -9,8 +9,6 @@ class MyButton;
 
 class FirstMenuLayer : public DemoMenuLayer {
 public:
-    static constexpr int kAchievements = 54;
-
     // The level meter advances with the note sprites.
     void update(float dt) override;
     // A melody note also lights its band of the level meter.

@@ -12,6 +12,7 @@
 #include "PlayList.h"
 #include "SceneManager.h"
 #include "notes/NoteSpriteManager.h"
+#include "play/OverlayPanel.h"
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
 
@@ -83,6 +84,16 @@ void MainMenuScene::addButtons() {
     addSmallButton("SongBooks", kSongBooks, stage::Vec2(window.width * 0.75f, bottom), kButtonZ);
     addSmallButton("Options", kOptions, stage::Vec2(window.width * 0.5f, bottom), kButtonZ);
     addSmallButton("Tutorial", kTutorial, stage::Vec2(window.width * 0.25f, bottom), kButtonZ);
+}
+
+void MainMenuScene::removeAllMenu() {
+    auto* panel = dynamic_cast<OverlayPanel*>(overlay);
+    if (!panel) {
+        DemoMenuLayer::removeAllMenu();
+        return;
+    }
+    panel->moveOutAnimationAndDelete(1);
+    overlay = nullptr;
 }
 
 bool MainMenuScene::rateThisApp() {

@@ -24,6 +24,8 @@ public:
     void makeLayout() override;
     // Starts the piano demo from its beginning, or resumes it.
     void startPlay(bool resume) override;
+    // Slides the panel shown over the menu out to the right.
+    void removeAllMenu() override;
     // Asks for a rating on launches 1 and 2 of the counter, at most twice a run.
     bool rateThisApp() override;
 

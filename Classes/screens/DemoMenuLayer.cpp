@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "AchievementLayer.h"
 #include "AppContext.h"
 #include "AppListView.h"
 #include "AppUIDefinition.h"
@@ -26,7 +27,8 @@
 
 namespace {
 
-constexpr int kOverlayZ = 20;  // the other-apps panel over the menu and its slide show
+constexpr int kOverlayZ = 20;       // the other-apps panel over the menu and its slide show
+constexpr int kAchievementZ = 200;  // the achievement panel, over everything
 
 float toFloat(int value) {
     return static_cast<float>(value);
@@ -224,6 +226,15 @@ void DemoMenuLayer::setOverlay(stage::Node* panel, int z) {
     overlay = panel;
 }
 
+void DemoMenuLayer::showAchievement() {
+    stage::Size window = stage::Director::shared()->getWinSize();
+    AchievementLayer* panel =
+        AchievementLayer::create(static_cast<int>(window.width), static_cast<int>(window.height));
+    if (!panel) return;
+    setOverlay(panel, kAchievementZ);
+    panel->moveInAnimation(-1);
+}
+
 void DemoMenuLayer::showOtherApps() {
     AppListView* panel = AppListView::create();
     if (!panel) return;
@@ -274,6 +285,10 @@ void DemoMenuLayer::playCommand(int command, int param) {
         case kPanelBack:
         case kCloseBox:
             removeAllMenu();
+            break;
+        case kAchievement:
+            player->pausePlay();
+            showAchievement();
             break;
         case kRateAccepted:
             stage::UserDefault::shared()->setIntegerForKey(kRated, 1);

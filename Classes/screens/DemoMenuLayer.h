@@ -27,6 +27,7 @@ public:
     static constexpr int kBoxBack = 37;
     static constexpr int kWorld = 44;
     static constexpr int kRateAccepted = 53;
+    static constexpr int kAchievement = 54;
     static constexpr int kAchievementOk = 55;
     static constexpr int kPanelBack = 59;
     static constexpr int kPickInstrument = 98;
@@ -57,7 +58,7 @@ public:
     virtual void makeLayout() = 0;
     // Starts the demo song from its beginning, or resumes it.
     virtual void startPlay(bool resume) = 0;
-    // Commands 3, 4, 8, 28, 37, 53, 59, 98, 105 and 619; the others do nothing.
+    // Commands 3, 4, 8, 28, 37, 53, 54, 55, 59, 98, 105 and 619; the others do nothing.
     void playCommand(int command, int param) override;
     void playNoteNotify(MidiEvent* event) override;
     // Pauses the player.
@@ -76,6 +77,8 @@ public:
     // Removes the panel shown over the menu.
     virtual void removeAllMenu();
     bool isMenuShow() const { return overlay != nullptr; }
+    // The achievement panel slid in over the menu.
+    void showAchievement();
     // The other-apps panel over the menu, reporting its close to the menu.
     void showOtherApps();
     // Makes `instrument` current and shows it in the slide show.
