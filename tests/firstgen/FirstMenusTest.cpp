@@ -9,6 +9,7 @@
 
 #include "AlbumList.h"
 #include "MyMessageBox.h"
+#include "MySpriteEx.h"
 #include "PianoPlayer.h"
 #include "PlayList.h"
 #include "firstgen/MainMenuScene.h"
@@ -17,9 +18,11 @@
 #include "notes/NoteSpriteManager.h"
 #include "play/PlayScene2.h"
 #include "play/PlaySceneSolo2.h"
+#include "screens/AchievementLayer.h"
 #include "screens/ScreenTestSupport.h"
 #include "screens/SongOnlineSceneEx2.h"
 #include "stage/FileUtils.h"
+#include "stage/LabelBMFont.h"
 #include "stage/UserDefault.h"
 
 namespace {
@@ -77,6 +80,71 @@ protected:
     static int setting(const char* key) { return stage::UserDefault::shared()->getIntegerForKey(key, 0); }
     static PianoPlayer* player() { return AppContext::sharedContext()->sharePianoPlayer(); }
 };
+
+// Whether a node under `root` is a bitmap-font label of `text`.
+bool hasFontLabel(stage::Node* root, const std::string& text) {
+    return findNode<stage::LabelBMFont>(
+        root, [&](stage::LabelBMFont* label) { return label->getString() == text; });
+}
+
+TEST_F(FirstMenusTest, TitlesAndTopStripsFollowTheEditionLanguageAndInstrument) {
+    struct Case {
+        const MenuKind& kind;
+        int appId, language, instrument;
+        bool instrumentChoice;
+        bool fluteName;     // "芬维斯" in the title font
+        bool reedStar;      // the reed picture's star, turned 45 degrees
+        bool appTitle;      // the app's title as a button, with the subtitle while the choice is offered
+        bool meter;         // the level meter instead of the keyboard picture
+        const char* start;  // the "Start Game" caption
+    };
+    const Case cases[] = {
+        {kMenus[0], 2, 1, 0, true, true, false, false, false, "开始游戏"},
+        {kMenus[0], 3, 0, 131, true, false, true, false, true, "Start Game"},
+        {kMenus[0], 10, 2, 0, true, false, false, false, false, "开始游戏"},
+        {kMenus[1], 2, 2, 0, true, true, false, false, true, "开始游戏"},
+        {kMenus[1], 3, 0, 0, false, false, true, false, false, "Start Game"},
+        {kMenus[1], 10, 0, 0, true, false, false, true, true, "Start Game"},
+        {kMenus[1], 10, 0, 0, false, false, false, true, false, "Start Game"},
+        {kMenus[1], 0, 0, 0, true, false, false, false, true, "Start Game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind.name) + " app " + std::to_string(c.appId) + " language " +
+                     std::to_string(c.language) + " choice " + std::to_string(c.instrumentChoice));
+        relaunch();
+        AppContext* context = AppContext::sharedContext();
+        context->appId = c.appId;
+        context->language = c.language;
+        context->instrumentChoice = c.instrumentChoice;
+        context->setInstrument(c.instrument);
+        openMenu(c.kind);
+        auto* first = static_cast<FirstMenuLayer*>(menu);
+        EXPECT_EQ(hasFontLabel(menu, "芬维斯"), c.fluteName);
+        EXPECT_EQ(findNode<MySpriteEx>(
+                      menu, [](MySpriteEx* sprite) { return sprite->getRotation() == 45; }) != nullptr,
+                  c.reedStar);
+        EXPECT_EQ(hasFontLabel(menu, context->appTitle), c.appTitle);
+        std::vector<std::string> labels = labelsOf(menu);
+        bool subtitle =
+            std::find(labels.begin(), labels.end(),
+                      AppContext::LOCALIZE_STRING("app_name_sub", "- Piano,Guitar,Sax...")) != labels.end();
+        EXPECT_EQ(subtitle, c.appTitle && c.instrumentChoice);
+        EXPECT_EQ(first->getLevelMeter() != nullptr, c.meter);
+        MyButton* start = &c.kind == &kMenus[0] ? static_cast<MainMenuScene*>(menu)->getStartButton()
+                                                : static_cast<StartScene*>(menu)->getStartButton();
+        std::string shown = start->getFontLabel() ? start->getFontLabel()->getString()
+                                                  : start->getTrueTypeLabel()->getString();
+        EXPECT_EQ(shown, c.start);
+    }
+}
+
+TEST_F(FirstMenusTest, TheLogoFollowsTheLanguageAndPlatform) {
+    EXPECT_STREQ(FirstMenuLayer::logoPicture(), "app_logo_melvarin.png");  // English on Android
+    AppContext::sharedContext()->language = 1;
+    EXPECT_STREQ(FirstMenuLayer::logoPicture(), "applogo.png");
+    AppContext::sharedContext()->language = 2;
+    EXPECT_STREQ(FirstMenuLayer::logoPicture(), "applogo_t.png");
+}
 
 TEST_F(FirstMenusTest, TheRatePromptKeepsToEachMenusWindow) {
     for (const MenuKind& kind : kMenus) {
@@ -173,6 +241,40 @@ TEST_F(FirstMenusTest, StartGameLeadsToTheGameOrToTheBrowser) {
     press(static_cast<StartScene*>(menu)->getSoloButton());
     EXPECT_NE(shown<PlaySceneSolo2>(), nullptr);
     EXPECT_EQ(AppContext::sharedContext()->currentSong, nullptr);
+}
+
+TEST_F(FirstMenusTest, TheAchievementPanelPausesTheDemoAndHoldsTheBackKeyUntilClosed) {
+    struct Case {
+        const MenuKind& kind;
+        std::vector<int> ignored;  // commands that leave the panel up
+        int close;                 // the command that closes it
+    };
+    const Case cases[] = {
+        {kMenus[0], {DemoMenuLayer::kBoxBack, DemoMenuLayer::kCloseBox}, DemoMenuLayer::kPanelBack},
+        {kMenus[0], {}, AchievementLayer::kOk},
+        {kMenus[1], {}, DemoMenuLayer::kCloseBox},
+        {kMenus[1], {}, AchievementLayer::kResume}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind.name) + " " + std::to_string(c.close));
+        relaunch();
+        openMenu(c.kind);
+        menu->playCommand(DemoMenuLayer::kAchievement, 0);
+        ASSERT_NE(findNode<AchievementLayer>(menu), nullptr);
+        EXPECT_TRUE(player()->isPaused());
+        menu->keyBackClicked();
+        EXPECT_TRUE(menu->isBackArmed());
+        for (int command : c.ignored) menu->playCommand(command, 0);
+        EXPECT_TRUE(menu->isMenuShow());
+        menu->playCommand(c.close, 0);
+        EXPECT_FALSE(menu->isMenuShow());
+        // The main menu's panel slides out before it goes; the start menu's goes at once.
+        EXPECT_EQ(findNode<AchievementLayer>(menu) != nullptr, &c.kind == &kMenus[0]);
+        frames(30);
+        EXPECT_EQ(findNode<AchievementLayer>(menu), nullptr);
+        bool resumes = c.close == AchievementLayer::kOk || c.close == AchievementLayer::kResume;
+        EXPECT_EQ(player()->isPaused(), !resumes);
+    }
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "notifyBeforeExitApp"), 0);
 }
 
 TEST_F(FirstMenusTest, BackDoesNothingWhileAPanelIsShown) {
