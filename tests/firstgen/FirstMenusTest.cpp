@@ -3,6 +3,7 @@
 // and the packing tools' files reading back through the packed-file reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,10 +36,11 @@ struct MenuKind {
     MenuOpener open;   // the menu's scene
     int maxPrompts;    // prompts earlier in the run that still allow one
     int maxLaunches;   // the last launch count that prompts
+    int adsScore;      // the total score the advertising needs to exceed
 };
 
-const MenuKind kMenus[] = {{"MainMenuScene", &MainMenuScene::scene, 1, 2},
-                           {"StartScene", &StartScene::scene, 0, 5}};
+const MenuKind kMenus[] = {{"MainMenuScene", &MainMenuScene::scene, 1, 2, 1200},
+                           {"StartScene", &StartScene::scene, 0, 5, 600}};
 
 class FirstMenusTest : public ScreenTest {
 protected:
@@ -178,6 +180,21 @@ TEST_F(FirstMenusTest, OnlyTheFirstLayoutOfALaunchCountsAndPrompts) {
     }
 }
 
+TEST_F(FirstMenusTest, AdvertisingIsAskedForOnlyAboveEachMenusScore) {
+    for (const MenuKind& kind : kMenus) {
+        for (int above : {0, 1}) {
+            SCOPED_TRACE(std::string(kind.name) + " above " + std::to_string(above));
+            relaunch();
+            AppContext::sharedContext()->setUserScore(kind.adsScore + above);
+            host.calls.clear();
+            openMenu(kind);
+            bool asked = std::any_of(host.calls.begin(), host.calls.end(),
+                                     [](const std::string& call) { return call.rfind("showAds 1", 0) == 0; });
+            EXPECT_EQ(asked, above == 1);
+        }
+    }
+}
+
 TEST_F(FirstMenusTest, YesRatesAndTheNextLaunchDoesNotAsk) {
     for (const MenuKind& kind : kMenus) {
         SCOPED_TRACE(kind.name);
@@ -194,6 +211,9 @@ TEST_F(FirstMenusTest, YesRatesAndTheNextLaunchDoesNotAsk) {
 }
 
 TEST_F(FirstMenusTest, EachMenuPlaysItsDemoAndATapPlaysTheComingChordUnderEveryFinger) {
+    // The start menu draws from a list of one, so the song does not depend on earlier draws.
+    std::string list = R"({"name": "playlist_start.txt", "list": [{"title": "A", "path": "twinkle.sht"}]})";
+    writeBytes("playlist_start.txt", std::vector<unsigned char>(list.begin(), list.end()));
     for (const MenuKind& kind : kMenus) {
         SCOPED_TRACE(kind.name);
         relaunch();
