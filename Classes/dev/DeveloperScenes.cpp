@@ -43,12 +43,15 @@ const DeveloperScene kScenes[] = {
     {"settings-pages", createSettingsPagesScene},
     {"recommend", createRecommendScene},
     {"songs-online", createOnlineBrowserScene},
+    {"ranking", createRankingScene},
     {"playscene", createFirstPlaySongScene},
     {"songbook", createSongBookScene},
     {"melody-tool", createMelodyToolScene},
     {"instrument-demo", createInstrumentDemoScene},
     {"solo-first", createFirstSoloScene},
     {"songs-first", createEarlierBrowserScene},
+    {"mainmenu", createMainMenuScene},
+    {"startscene", createStartScene},
 };
 
 std::string nameOf(const std::string& spec) {

@@ -21,3 +21,8 @@ stage::Scene* createFirstSoloScene(const std::string& args, std::string& error);
 
 // "songs-first": the earlier song browser over the catalogue sections.
 stage::Scene* createEarlierBrowserScene(const std::string& args, std::string& error);
+
+// "mainmenu": the earlier main menu playing its piano demo.
+stage::Scene* createMainMenuScene(const std::string& args, std::string& error);
+// "startscene": the earlier start menu playing its start song.
+stage::Scene* createStartScene(const std::string& args, std::string& error);
