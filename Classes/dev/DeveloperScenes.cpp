@@ -42,13 +42,16 @@ const DeveloperScene kScenes[] = {
     {"menu", createMenuCommandScene},
     {"settings-pages", createSettingsPagesScene},
     {"recommend", createRecommendScene},
-    {"ranking", createRankingScene},
     {"songs-online", createOnlineBrowserScene},
+    {"ranking", createRankingScene},
     {"playscene", createFirstPlaySongScene},
     {"songbook", createSongBookScene},
     {"melody-tool", createMelodyToolScene},
     {"instrument-demo", createInstrumentDemoScene},
     {"solo-first", createFirstSoloScene},
+    {"songs-first", createEarlierBrowserScene},
+    {"mainmenu", createMainMenuScene},
+    {"startscene", createStartScene},
 };
 
 std::string nameOf(const std::string& spec) {
