@@ -4,8 +4,8 @@
 #include "play/PlayScene2.h"
 #include "play/PlaySceneSolo2.h"
 #include "play/TutorialScene.h"
-#include "play/WorldStandInLayer.h"
 #include "screens/PianoSettingsView.h"
+#include "screens/PlayWorldScene.h"
 #include "screens/SongOnlineScene.h"
 #include "screens/SongOnlineSceneEx2.h"
 #include "screens/StartScene2.h"
@@ -96,7 +96,7 @@ void SceneManager::startPianoGameMode(TransitionCode code, bool multiplayer) {
 }
 
 void SceneManager::startPianoWorld(TransitionCode code) {
-    showScene(WorldStandInLayer::scene(), code);
+    showScene(PlayWorldScene::scene(), code);
 }
 
 stage::Scene* SceneManager::wrapLayer(stage::Layer* layer) {
