@@ -4,7 +4,7 @@
 add_executable(globe_check ${CMAKE_CURRENT_SOURCE_DIR}/globe/GlobeCheck.cpp)
 target_link_libraries(globe_check PRIVATE melvarin_core)
 
-foreach(run world locked open)
+foreach(run world locked open entries)
   add_test(NAME globe_host_${run}
            COMMAND ${CMAKE_COMMAND} -DMELVARIN=$<TARGET_FILE:melvarin> -DTOOL=$<TARGET_FILE:screens_run_tool>
                    -DCHECK=$<TARGET_FILE:globe_check> -DEARTH=${MELVARIN_ASSET_DIR}/Earth.jpg

@@ -1,6 +1,6 @@
 // Judges a screenshot of the world globe: places of the map re-projected with the globe's angles and
 // radius must show the map's colours there (so a flipped map, a missing depth test letting the far
-// side through, or a dead program fail), and every visible light must shine white over the earth.
+// side through, or a dead program fail), and every visible light given must shine white over the earth.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
     globe.glowY = 0.3f * float(globe.height);
     std::printf("globe: %s\n", argv[1]);
     bool ok = checkEarth(shot, map, globe);
-    ok = checkLights(shot, globe, parseLights(argv[6])) && ok;
+    std::vector<std::pair<float, float>> lights = parseLights(argv[6]);
+    if (!lights.empty()) ok = checkLights(shot, globe, lights) && ok;
     return ok ? 0 : 1;
 }

@@ -12,9 +12,9 @@ file(WRITE ${WORK}/served/login/statinfo_gl.php
 # Runs the program at `size` with `script` on the writable folder WORK/<name> against the fixture
 # server (absent after DOWN), its printed lines into WORK/<name>.out and its play log into
 # WORK/<name>.log; SETTINGS XML, when given after SETTINGS, seeds the settings (the packed copy the
-# game starts from).
+# game starts from); words after ARGS go to the program.
 function(run_globe name size script)
-  cmake_parse_arguments(arg "DOWN" "SETTINGS" "" ${ARGN})
+  cmake_parse_arguments(arg "DOWN" "SETTINGS" "ARGS" ${ARGN})
   set(writable ${WORK}/${name})
   file(MAKE_DIRECTORY ${writable})
   if(arg_SETTINGS)
@@ -33,6 +33,7 @@ function(run_globe name size script)
     COMMAND ${CMAKE_COMMAND} -E env MELVARIN_AUDIO=offline MELVARIN_PLAY_LOG=${WORK}/${name}.log
             ${TOOL} serve ${WORK}/served ${WORK}/${name}-requests.txt ${down} --
             ${MELVARIN} --headless --net-sync --lang en --size ${size} --writable ${writable}/ --script ${script}
+            ${arg_ARGS}
     WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_FILE ${WORK}/${name}.out ERROR_FILE ${WORK}/${name}.err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the ${name} run failed (${rc})")
