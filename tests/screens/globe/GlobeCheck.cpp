@@ -25,8 +25,8 @@ struct Rgb {
 };
 
 struct Picture {
-    stage::Image image;
-    Rgb at(int x, int y) const {  // rows top first
+    stage::Image image;  // RGBA, rows top first
+    Rgb at(int x, int y) const {
         const std::vector<uint8_t>& p = image.getPixels();
         size_t i = (size_t(y) * size_t(image.getWidth()) + size_t(x)) * 4;
         return {p[i], p[i + 1], p[i + 2]};
