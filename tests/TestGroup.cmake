@@ -1,9 +1,12 @@
 # One group of tests in the calling folder: NAME_tests built from every *.cpp there (include dir tests/,
 # screenshots into build/screens, the asset dir defined), then every *.cmake file there, each adding its
-# host runs (melvarin_host_check below serves them). A macro, so the included files keep the folder's scope.
+# host runs (melvarin_host_check below serves them). With SCENE_FIXTURES the tests also reach the core, sound
+# and audio fixtures (loopback server, widgets, song builders). A macro, so the included files keep the
+# folder's scope.
 include_guard(GLOBAL)
 
 macro(melvarin_test_group name)
+  cmake_parse_arguments(group "SCENE_FIXTURES" "" "" ${ARGN})
   file(GLOB ${name}_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(${name}_test_sources)
     add_executable(${name}_tests ${${name}_test_sources})
@@ -11,6 +14,16 @@ macro(melvarin_test_group name)
     target_link_libraries(${name}_tests PRIVATE melvarin_core GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name}_tests PRIVATE MELVARIN_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/screens"
                                                      MELVARIN_ASSET_DIR="${MELVARIN_ASSET_DIR}")
+    if(group_SCENE_FIXTURES)
+      find_package(PkgConfig REQUIRED)
+      pkg_check_modules(SCENE_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+      target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/core ${CMAKE_SOURCE_DIR}/tests/sound
+                                                       ${CMAKE_SOURCE_DIR}/tests/audio/midi
+                                                       ${CMAKE_SOURCE_DIR}/tests/audio/engine)
+      target_link_libraries(${name}_tests PRIVATE PkgConfig::SCENE_HTTPLIB)
+      target_compile_definitions(${name}_tests
+                                 PRIVATE MELVARIN_CORE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/core/fixtures")
+    endif()
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
   endif()
   file(GLOB ${name}_host_runs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)

@@ -8,6 +8,7 @@
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
 #include "NoteShowcase.h"
+#include "OnlineBrowserEntry.h"
 #include "PanelEntries.h"
 #include "PlaySongEntry.h"
 #include "SequencerShowcase.h"
@@ -42,12 +43,14 @@ const DeveloperScene kScenes[] = {
     {"menu", createMenuCommandScene},
     {"settings-pages", createSettingsPagesScene},
     {"recommend", createRecommendScene},
+    {"songs-online", createOnlineBrowserScene},
     {"playscene", createFirstPlaySongScene},
     {"songbook", createSongBookScene},
     {"melody-tool", createMelodyToolScene},
     {"instrument-demo", createInstrumentDemoScene},
     {"globe", createGlobeCommandScene},
     {"layer3d", createLayer3DScene},
+    {"solo-first", createFirstSoloScene},
 };
 
 std::string nameOf(const std::string& spec) {

@@ -7,6 +7,7 @@
 #include "PlaySongEntry.h"
 #include "firstgen/InstrumentDemoLayer.h"
 #include "firstgen/PlayScene.h"
+#include "firstgen/PlaySceneSolo.h"
 #include "firstgen/SongBookScene.h"
 #include "firstgen/SongMelodyView.h"
 #include "stage/Director.h"
@@ -46,4 +47,19 @@ stage::Scene* createInstrumentDemoScene(const std::string& args, std::string& er
         return nullptr;
     }
     return InstrumentDemoLayer::scene();
+}
+
+stage::Scene* createFirstSoloScene(const std::string& args, std::string& error) {
+    AppContext* context = AppContext::sharedContext();
+    if (!args.empty()) {
+        int id = -1;
+        char tail = 0;
+        if (std::sscanf(args.c_str(), "%d%c", &id, &tail) != 1 || !AppContext::getInstrumentIcon(id)) {
+            error = "solo-first takes an instrument id of the table (got \"" + args + "\")";
+            return nullptr;
+        }
+        context->setInstrument(id);
+    }
+    context->setSongItem(nullptr);
+    return PlaySceneSolo::scene();
 }

@@ -15,3 +15,6 @@ stage::Scene* createSongBookScene(const std::string& args, std::string& error);
 stage::Scene* createMelodyToolScene(const std::string& args, std::string& error);
 // "instrument-demo": the instrument demonstration screen, silent until an instrument is picked.
 stage::Scene* createInstrumentDemoScene(const std::string& args, std::string& error);
+// "solo-first[:ID]": the earlier free play with instrument ID (the one held when not given); null with a
+// message for an id that is no instrument of the table.
+stage::Scene* createFirstSoloScene(const std::string& args, std::string& error);

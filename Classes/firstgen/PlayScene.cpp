@@ -16,6 +16,7 @@
 #include "notes/EqVisualizerSprite.h"
 #include "notes/NoteSpriteManager.h"
 #include "notes/PianoKeyboard.h"
+#include "notes/StaveView.h"
 #include "play/OverlayPanel.h"
 #include "play/PlayLog.h"
 #include "play/PlayRules.h"
@@ -29,6 +30,9 @@ namespace {
 
 constexpr int kDrumKit = 128;
 constexpr long kInfoMs = 800;
+constexpr int kStaveFreeNote = 3;      // style of a key's own note on the stave
+constexpr int kStaveNoteMs = 200;      // how long a coming drum note falls beside the stave
+constexpr int kPlainDrumNoteMs = 350;  // the same without a stave
 constexpr stage::Color3B kLabelColour{255, 255, 200};
 
 // Whether the event belongs to the melody.
@@ -64,10 +68,7 @@ bool PlayScene::init() {
     float areaHeight = (context->tallNoteArea ? 0.7f : 0.6f) * winHeight;
     noteManager->setDisplayRect(stage::Rect(0.5f * winWidth, 0.7f * winHeight, winWidth, areaHeight));
     noteManager->addSpinSprite(spinPoint);
-    // Cleanup stops the old scene's timer; joining this scene arms it again.
-    player = context->sharePianoPlayer();
-    player->removeFromParentAndCleanup(true);
-    addChild(player);
+    takePlayer();
     player->delegate = this;
     player->pausePlay();
     context->commandTarget = this;
@@ -182,7 +183,10 @@ void PlayScene::makeLayout() {
     timeLabel->setPosition(barX, 0.65f * winHeight + 0.6f * barHeight);
     timeLabel->setOpacity(180);
     addChild(timeLabel, 2);
-    if (isDrumKit()) context->lyricsOn = false;
+    if (isDrumKit()) {
+        context->lyricsOn = false;
+        if (isHard()) addStave();
+    }
     player->showLyrics = context->lyricsOn;
     addLevelMeter();
     if (isGuitar() || isHard()) buildKeyboard();
@@ -196,6 +200,16 @@ void PlayScene::makeLayout() {
     laidOut = true;
     startPlay();
     scheduleUpdate();
+}
+
+void PlayScene::addStave() {
+    int spacing = static_cast<int>(winHeight / 40);
+    stave = StaveView::create(spacing, 2 * spacing, static_cast<int>(winWidth), StaveView::kDrums);
+    if (!stave) return;
+    // The lowest of its eight lines (two spacings up the view) just above the pads' top edge.
+    stave->setPosition(0, 0.7f * winHeight - static_cast<float>(spacing));
+    stave->setDelegate(this);
+    addChild(stave, 2);
 }
 
 void PlayScene::addLevelMeter() {
@@ -248,6 +262,11 @@ void PlayScene::startPlay() {
 void PlayScene::update(float dt) {
     noteManager->setPlayTickTime(static_cast<float>(player->playTime));
     noteManager->updateSprites(dt);
+    if (stave) {
+        stave->updateStaveDeltaTime(dt);
+        stave->setCurrentPlayTime(player->playTime / 1000.0);
+        stave->updateAllNoteSprites(dt);
+    }
     if (levelMeter) levelMeter->updateDeltaTime(dt * 1000.0);
 }
 
@@ -283,11 +302,24 @@ void PlayScene::refreshLyricsButton() {
 
 void PlayScene::playComingNoteNotify(MidiEvent* event) {
     if (!event) return;
-    MidiEvent* copy = event->clone();
-    if (isDrumKit() && copy->type != MidiEvent::Beat) copy->duration = 350;
-    noteManager->addNote(copy);
-    copy->release();
+    bool onStave = stave && addStaveNote(*event);
+    // Beside the stave only Hard drum play lets the notes fall too.
+    if (!onStave || (isDrumKit() && isHard())) {
+        MidiEvent* copy = event->clone();
+        if (isDrumKit() && copy->type != MidiEvent::Beat)
+            copy->duration = stave ? kStaveNoteMs : kPlainDrumNoteMs;
+        noteManager->addNote(copy);
+        copy->release();
+    }
     if (keyboard && isMelody(event)) followClosestNote();
+}
+
+bool PlayScene::addStaveNote(const MidiEvent& event) {
+    if (event.type != MidiEvent::NoteOn || event.role < NoteRoleMelody || event.role > NoteRoleOtherTrack)
+        return false;
+    stave->addNote(event.note, 0, event.time, event.role - NoteRoleMelody,
+                   event.lyricWord ? event.lyricWord : "");
+    return true;
 }
 
 void PlayScene::followClosestNote() {
@@ -309,6 +341,7 @@ void PlayScene::playNoteNotify(MidiEvent* event) {
                                      AppContext::isFluteStyle(instrument) ? event->duration : 250);
     }
     if (levelMeter) levelMeter->fireNote(event->note, 0, event->velocity, true);
+    if (stave && isMelody(event)) stave->hitNote(event->note, event->time, event->duration);
     if (isMelody(event))
         PlayLog::write("note " + std::to_string(event->time) + " " + std::to_string(event->note));
 }
@@ -389,21 +422,20 @@ void PlayScene::pianoKeyDown(int note) {
     if (finished) return;
     followClosestNote();
     player->playNextNote(1, 0);
-    if (!isGuitar()) {
-        int melody[10];
-        int count = player->getLastPlayMelody(melody);
-        if (keySoundsAlone(note, melody, count)) {
-            AppContext* context = AppContext::sharedContext();
-            int instrument = context->getInstrument();
-            bool flute = AppContext::isFluteStyle(instrument);
-            if (flute) player->stopAllNote(0, 0, 0);
-            player->playNote(note, instrument, 255, flute ? 7200 : 360, false);
-            showInfo(AppContext::LOCALIZE_STRING("key_error", "Error"), 0, kInfoMs);
-            noteManager->setMatchRate(-1);
-            return;
-        }
-    }
-    noteManager->setMatchRate(100);
+    noteManager->setMatchRate(!isGuitar() && soundKeyTheChordLacks(note) ? -1 : 100);
+    if (stave) stave->addNote(note, 150, -1, kStaveFreeNote, "");
+}
+
+bool PlayScene::soundKeyTheChordLacks(int note) {
+    int melody[10];
+    int count = player->getLastPlayMelody(melody);
+    if (!keySoundsAlone(note, melody, count)) return false;
+    int instrument = AppContext::sharedContext()->getInstrument();
+    bool flute = AppContext::isFluteStyle(instrument);
+    if (flute) player->stopAllNote(0, 0, 0);
+    player->playNote(note, instrument, 255, flute ? 7200 : 360, false);
+    showInfo(AppContext::LOCALIZE_STRING("key_error", "Error"), 0, kInfoMs);
+    return true;
 }
 
 void PlayScene::pianoKeyUp(int note) {
@@ -428,7 +460,7 @@ void PlayScene::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
         touchPoints[touchCount][1] = static_cast<int>(at.y);
         ++touchCount;
     }
-    hit = noteManager->isHitInSideNextNote(touchPoints, touchCount);
+    hit = stave ? isStaveNoteTouched() : noteManager->isHitInSideNextNote(touchPoints, touchCount);
     bool counted = hit;
     if (!isGuitar()) {
         if (isDrumKit())
@@ -444,6 +476,14 @@ void PlayScene::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
         player->playNextNote(touchCount, tapWindow(AppContext::sharedContext()->getInstrument(), isHard()));
     noteManager->setMatchRate(score);
     PlayLog::write("tap " + std::to_string(score));
+}
+
+bool PlayScene::isStaveNoteTouched() const {
+    stage::Vec2 points[kMaxTouchPoints];
+    for (int i = 0; i < touchCount; ++i)
+        points[i] = stave->convertToNodeSpace(
+            stage::Vec2(static_cast<float>(touchPoints[i][0]), static_cast<float>(touchPoints[i][1])));
+    return stave->isHitInSideNextNote(points, touchCount);
 }
 
 void PlayScene::onTouchesEnded(const std::vector<stage::Touch*>& touches) {
@@ -491,7 +531,7 @@ void PlayScene::playCommand(int command, int param) {
             if (!laidOut) break;
             removeAllMenu();
             if (player->playMode != PlayModeDemo) {
-                noteManager->removeAllNote();
+                clearNotes();
                 player->seekToTime(player->playTime);
             }
             player->melodySilenced = false;
@@ -515,14 +555,14 @@ void PlayScene::playCommand(int command, int param) {
             break;
         case 22:
             if (param >= 1) {
-                noteManager->removeAllNote();
+                clearNotes();
                 player->seek(param);
             }
             break;
         case 23:
             context->lyricsOn = !context->lyricsOn;
             player->showLyrics = context->lyricsOn;
-            noteManager->removeAllNote();
+            clearNotes();
             player->seekToTime(player->playTime);
             break;
         case 79:
@@ -547,7 +587,7 @@ void PlayScene::playComplete(int average, int judged) {
     finished = true;
     player->pausePlay();
     removeAllMenu();
-    noteManager->removeAllNote();
+    clearNotes();
     if (player->playMode == PlayModeDemo) return pausePlayMenu();
     AppContext* context = AppContext::sharedContext();
     PlayDoneMenu* resultMenu = PlayDoneMenu::create(static_cast<int>(winWidth), static_cast<int>(winHeight));
@@ -568,4 +608,5 @@ stage::Size PlayScene::instrumentListSize() const {
 
 void PlayScene::clearNotes() {
     noteManager->removeAllNote();
+    if (stave) stave->removeAllNotes();
 }

@@ -21,6 +21,7 @@ class NoteSpriteManager;
 class PianoKeyboard;
 class PlayDoneMenu;
 class ProgressSprite;
+class StaveView;
 
 class PlayScene : public PlaySceneBase,
                   public PianoPlayerDelegate,
@@ -41,7 +42,7 @@ public:
     void makeLayout() override;
     // Loads the current song and starts it in the chosen style.
     void startPlay();
-    // Moves the falling notes and the level meter.
+    // Moves the falling notes, the stave and the level meter.
     void update(float dt) override;
 
     // --- rules, shared with tests --------------------------------------------------------
@@ -80,11 +81,14 @@ public:
     PianoKeyboard* getKeyboard() const { return keyboard; }
     const stage::Rect& getKeyboardRect() const { return keyboardRect; }
     PlayDoneMenu* getResultMenu() const;
+    StaveView* getStave() const { return stave; }
     MyButton* getSkipPreludeButton() const { return skipPreludeButton; }
     stage::LabelTTF* getModeLabel() const { return modeLabel; }
     stage::LabelTTF* getScoreLabel() const { return scoreLabel; }
     stage::LabelTTF* getTimeLabel() const { return timeLabel; }
     int getTouchCount() const { return touchCount; }
+    // Whether the last touch lay on the next note (the stave's, or the falling notes').
+    bool wasNoteTouched() const { return hit; }
     bool isFinished() const { return finished; }
     const std::string& getLastInfo() const { return lastInfo; }
 
@@ -104,12 +108,20 @@ private:
     void refreshModeLabel();
     // The picker: 90 % of the width, 27.5 % of the height.
     stage::Size instrumentListSize() const override;
-    // Drops the falling notes.
+    // Drops the falling notes and the stave's.
     void clearNotes() override;
+    // The drum stave over the pads, in Hard drum play.
+    void addStave();
+    // A coming note onto the stave (the melody, track-melody and other-track roles); false for others.
+    bool addStaveNote(const MidiEvent& event);
+    // Whether the stave's next note lies under one of the touch points.
+    bool isStaveNoteTouched() const;
     // The keyboard of the instrument over the bottom of the screen.
     void buildKeyboard();
     // Shows the keyboard or hides it.
     void toggleKeyboard();
+    // A key whose pitch class the chord played last lacks sounds by itself and shows an error; true then.
+    bool soundKeyTheChordLacks(int note);
     // Moves the keyboard's octave to the closest coming note.
     void followClosestNote();
     // The skip-prelude button, shown once, or removed.
@@ -129,6 +141,7 @@ private:
     stage::Vec2 spinPoint;                     // the centre of the note flow
     EqVisualizerSprite* levelMeter = nullptr;  // child, or null
     ProgressSprite* progress = nullptr;        // child: the progress meter
+    StaveView* stave = nullptr;                // child in Hard drum play, else null
     int touchPoints[kMaxTouchPoints][2] = {};  // points of the current touch
     int touchCount = 0;                        // how many of them are set
     PianoKeyboard* keyboard = nullptr;         // child, or null

@@ -103,10 +103,7 @@ bool PlayScene2::init(bool multi) {
     lanes->scoreReceiver = this;
     addChild(lanes, 1);
     lanes->retain();
-    // Cleanup stops the old scene's timer; joining this scene arms it again.
-    player = context->sharePianoPlayer();
-    player->removeFromParentAndCleanup(true);
-    addChild(player);
+    takePlayer();
     player->delegate = this;
     player->pausePlay();
     noteArea = noteAreaAbove(0);

@@ -1,4 +1,4 @@
-// What both generations of the song scene share.
+// What the play scenes share.
 #include "PlaySceneBase.h"
 
 #include "AppContext.h"
@@ -10,14 +10,21 @@
 #include "SceneManager.h"
 #include "stage/Director.h"
 
-bool PlaySceneBase::initScene() {
+bool PlaySceneBase::initScene(uint8_t opacity) {
     stage::Size window = stage::Director::shared()->getWinSize();
     winWidth = window.width;
     winHeight = window.height;
-    if (!LayerColor::init(stage::Color4B{0, 0, 0, 255})) return false;
+    if (!LayerColor::init(stage::Color4B{0, 0, 0, opacity})) return false;
     setContentSize(window);
     ui = AppContext::sharedContext()->sharedAppUIDef();
     return true;
+}
+
+void PlaySceneBase::takePlayer() {
+    // Cleanup stops the old scene's timer; joining this scene arms it again.
+    player = AppContext::sharedContext()->sharePianoPlayer();
+    player->removeFromParentAndCleanup(true);
+    addChild(player);
 }
 
 void PlaySceneBase::removeAllMenu() {
@@ -71,7 +78,7 @@ void PlaySceneBase::showInstrumentList(bool show) {
     stage::Size size = instrumentListSize();
     stage::Vec2 origin((winWidth - size.width) / 2,
                        winHeight / 2 - static_cast<float>(static_cast<int>(size.height) / 2));
-    instrumentList = InstrumentListLayer::create(size, origin, true, 0);
+    instrumentList = InstrumentListLayer::create(size, origin, true, instrumentListOpacity());
     if (!instrumentList) return;
     instrumentList->setTouchEnabled(true);
     instrumentList->setDelegate(dynamic_cast<AppContextDelegate*>(this));
@@ -79,12 +86,16 @@ void PlaySceneBase::showInstrumentList(bool show) {
     addChild(instrumentList, kButtonZ);
 }
 
-void PlaySceneBase::selectInstrument(int id) {
+void PlaySceneBase::rememberPickerPlace() {
+    if (!instrumentList) return;
     AppContext* context = AppContext::sharedContext();
-    if (instrumentList) {
-        context->instrumentListOffset = instrumentList->getListContentOffset();
-        context->instrumentListIndex = instrumentList->getSelectedIndex();
-    }
+    context->instrumentListOffset = instrumentList->getListContentOffset();
+    context->instrumentListIndex = instrumentList->getSelectedIndex();
+}
+
+void PlaySceneBase::selectInstrument(int id) {
+    rememberPickerPlace();
+    AppContext* context = AppContext::sharedContext();
     context->setInstrument(id);
     player->adjustBaseNoteByInstrument();
     clearNotes();

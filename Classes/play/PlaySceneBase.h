@@ -1,5 +1,5 @@
-// What both generations of the song scene share: the window size, the shared player, the panels
-// shown one at a time over the run (pause, result, play-mode menu) and the instrument picker.
+// What the play scenes share: the window size, the shared player, the panels shown one at a time
+// over a song's run (pause, result, play-mode menu) and the instrument picker.
 #pragma once
 
 #include "stage/LayerColor.h"
@@ -38,10 +38,16 @@ protected:
     static constexpr int kPanelZ = 200;  // z of the panels
     static constexpr int kButtonZ = 50;  // z of the buttons and the picker
 
-    // The opaque black layer over the window, with the shared metrics and the window size.
-    bool initScene();
+    // A black layer of that opacity over the window, with the shared metrics and the window size.
+    bool initScene(uint8_t opacity = 255);
+    // Takes the shared player out of the scene it was in and makes it a child of this one.
+    void takePlayer();
     // The picker's size; its origin centres it in the window.
     virtual stage::Size instrumentListSize() const = 0;
+    // The picker's background opacity.
+    virtual uint8_t instrumentListOpacity() const { return 0; }
+    // Writes the picker's scroll offset and selected row to the context, when it is shown.
+    void rememberPickerPlace();
     // Drops the notes on screen (the instrument changed or the song was seeked).
     virtual void clearNotes() = 0;
     // Shows a result panel made by the scene, sliding in; the scene's touches off.

@@ -1,7 +1,9 @@
-// The song table of the recordings list: one page of a song list as rows, a bottom bar with the
-// page information and the delete-mode switch, a refresh button and a loading indicator.
+// The song table of the recordings list and the online browser: one page of a song list as rows,
+// a bottom bar with the page information and the delete-mode switch, a refresh button and a
+// loading indicator.
 #include "SongListView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "AppContext.h"
@@ -119,7 +121,9 @@ void SongListView::setSongList(SongList* newList) {
 
 void SongListView::loadSongList() {
     if (!list) return;
-    if (list->loadState == kListFinished || list->loadState == kListMore) {
+    // A list left in state 3 by a failed request has no page yet: the refresh asks again.
+    bool loaded = list->loadState == kListFinished || (list->loadState == kListMore && list->pageParsed);
+    if (loaded) {
         showPageInfo();
         return;
     }
@@ -187,8 +191,10 @@ void SongListView::showPageInfo() {
             addLabel(this, "", AppContext::sharedContext()->fontName, font, kWhite, {width / 2, y}, 0.5f);
         float buttonFont = static_cast<float>(static_cast<int>(static_cast<int>(30 * s) * 0.8f)) * 0.9f;
         float buttonWidth = static_cast<float>(static_cast<int>(100 * s));
-        float offset = static_cast<float>(static_cast<int>(100 * s)) * 1.5f;
         float middle = static_cast<float>(static_cast<int>(width / 2));
+        // A narrow view (the browser's beside its toolbar in portrait) keeps both buttons inside.
+        float offset =
+            std::min(static_cast<float>(static_cast<int>(100 * s)) * 1.5f, middle - buttonWidth / 2);
         prevButton = makeButton(AppContext::LOCALIZE_STRING("< Pre", "< Prev"), buttonWidth, buttonFont,
                                 {middle - offset, y}, kPrevPage);
         nextButton = makeButton(AppContext::LOCALIZE_STRING("Next >", "Next >"), buttonWidth, buttonFont,

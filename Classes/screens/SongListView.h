@@ -1,5 +1,6 @@
-// The song table of the recordings list: one page of a song list as rows, a bottom bar with the
-// page information and the delete-mode switch, a refresh button and a loading indicator.
+// The song table of the recordings list and the online browser: one page of a song list as rows,
+// a bottom bar with the page information and the delete-mode switch, a refresh button and a
+// loading indicator.
 #pragma once
 
 #include "AppContextDelegate.h"
@@ -75,6 +76,8 @@ public:
     MyButton* getRefreshButton() const { return refreshButton; }
     LoadingSprite* getLoadingSprite() const { return loading; }
     stage::LabelTTF* getPageLabel() const { return pageLabel; }
+    MyButton* getPrevButton() const { return prevButton; }
+    MyButton* getNextButton() const { return nextButton; }
 
 private:
     SongListView() = default;

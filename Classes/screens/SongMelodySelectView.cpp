@@ -50,6 +50,20 @@ SongMelodySelectView* SongMelodySelectView::create(SongItem* song, int width, in
     return view;
 }
 
+void SongMelodySelectView::replace(SongMelodySelectView*& slot, FramedPanel* owner, SongItem* song, int z) {
+    if (slot) {
+        slot->releasePlayer(owner);
+        slot->removeFromParent();
+        slot = nullptr;
+    }
+    if (!song) return;
+    stage::Size window = owner->getWinSize();
+    slot = create(song, static_cast<int>(window.width), static_cast<int>(window.height));
+    if (!slot) return;
+    slot->commandTarget = owner;
+    owner->addChild(slot, z);
+}
+
 SongMelodySelectView::~SongMelodySelectView() {
     if (player && player->delegate == this) player->delegate = nullptr;
 }
@@ -268,9 +282,13 @@ void SongMelodySelectView::fillCell(stage::TableViewCell* cell, unsigned row, fl
     label->setColor(selected ? kSelectedColour : metrics->buttonTextColour);
     cell->addChild(label);
     float side = static_cast<float>(static_cast<int>(0.8f * height));
+    float muteX = static_cast<float>(static_cast<int>(0.85f * width)) - side / 2;
+    // A long program name shrinks to end short of the mute button instead of running under it.
+    float room = muteX - side / 2 - 0.1f * height - label->getPosition().x;
+    float textWidth = label->getContentSize().width;
+    if (room > 0 && textWidth > room) label->setScale(room / textWidth);
     bool muted = player->isChannelMute(channel);
-    makeButton(cell, muted ? "audio_mute.png" : "audio_speaker.png", side,
-               {static_cast<float>(static_cast<int>(0.85f * width)) - side / 2, y}, kMute,
+    makeButton(cell, muted ? "audio_mute.png" : "audio_speaker.png", side, {muteX, y}, kMute,
                static_cast<int>(row));
     SpeakerSprite* meter = meters.at(row);
     if (!meter) return;

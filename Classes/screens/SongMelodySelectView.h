@@ -35,6 +35,9 @@ public:
 
     // A picker for `song` (not retained) of width x height points, autoreleased; null on failure.
     static SongMelodySelectView* create(SongItem* song, int width, int height);
+    // Closes the picker in `slot`, handing the player back to `owner`; then, for a song, opens one
+    // over the window at `z` of `owner`, reporting to it. `slot` ends as the picker shown, or null.
+    static void replace(SongMelodySelectView*& slot, FramedPanel* owner, SongItem* song, int z);
     using LayerColor::init;
     bool init() override;
     // Forgets the player's delegate when it is still the picker.

@@ -117,19 +117,7 @@ SongListViewEx2* SongOnlineSceneEx2::visiblePane() const {
 }
 
 void SongOnlineSceneEx2::showSongMelodyView(bool show) {
-    if (picker) {
-        picker->releasePlayer(this);
-        picker->removeFromParent();
-        picker = nullptr;
-    }
-    SongItem* entry = visiblePane()->getPendingItem();
-    if (!show || !entry) return;
-    stage::Size window = getWinSize();
-    picker =
-        SongMelodySelectView::create(entry, static_cast<int>(window.width), static_cast<int>(window.height));
-    if (!picker) return;
-    picker->commandTarget = this;
-    addChild(picker, kPickerZ);
+    SongMelodySelectView::replace(picker, this, show ? visiblePane()->getPendingItem() : nullptr, kPickerZ);
 }
 
 // --- choosing --------------------------------------------------------------------------

@@ -137,9 +137,12 @@ MyButton* UploadSongLayer::makeButton(const char* text, int command, const stage
 
 void UploadSongLayer::playCommand(int command, int) {
     switch (command) {
-        case kClose:
+        case kClose: {
+            // Closed from its own button or key: held until the call returns.
+            stage::RefPtr<UploadSongLayer> hold(this);
             removeFromParent();
             break;
+        }
         case kBatchUpload:
             startUpload(false);
             break;

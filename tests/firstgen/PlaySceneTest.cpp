@@ -1,5 +1,5 @@
 // The earlier song scene and its result panel: tap windows, the key rule, mode texts, the
-// skip-prelude rule, one booking per run, the touch-point limit and the count-up.
+// skip-prelude rule, one booking per run, the touch-point limit, the count-up and the drum stave.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +8,9 @@
 #include "PianoPlayerTestSupport.h"
 #include "firstgen/PlayDoneMenu.h"
 #include "firstgen/PlayScene.h"
+#include "notes/NoteSpriteManager.h"
+#include "notes/StaveNoteSprite.h"
+#include "notes/StaveView.h"
 #include "play/PauseMenu.h"
 #include "play/PlayModeMenu.h"
 #include "play/PlayRules.h"
@@ -47,6 +50,36 @@ protected:
     }
 
     PianoPlayer* player() { return AppContext::sharedContext()->sharePianoPlayer(); }
+
+    // A drum song made current and started in Hard (style 1) or Easy (0).
+    void startDrumRun(int style) {
+        makeSong(1000, 8);
+        AppContext::sharedContext()->currentSong->instrument = 128;
+        AppContext::sharedContext()->keyboardPlayStyle = style;
+        startRun();
+        AppContext::sharedContext()->keyboardPlayStyle = 0;
+    }
+
+    // Hands the scene a coming note-on of `note` at `time` in `role`.
+    void announce(int note, int time, int role, int type = MidiEvent::NoteOn) {
+        auto* event = new MidiEvent(type);
+        event->note = note;
+        event->time = time;
+        event->role = role;
+        event->program = 128;
+        event->channel = 9;
+        game->playComingNoteNotify(event);
+        event->release();
+    }
+
+    // A touch at a point in the window, begun and ended.
+    void touchAt(const stage::Vec2& at) {
+        auto* touch = new stage::Touch();
+        touch->setTouchInfo(0, at.x, at.y);
+        game->onTouchesBegan({touch});
+        game->onTouchesEnded({touch});
+        touch->release();
+    }
 };
 
 TEST(PlaySceneRules, TapWindowsKeySoundsAndModeTexts) {
@@ -166,6 +199,92 @@ TEST_F(PlaySceneTest, ResultCountsTheTotalUpAndOffersItsButtons) {
     frames(30, 0.1f);
     EXPECT_EQ(textOf(menu->getInfoButton()),
               "Level " + std::to_string(menu->getNewLevel()) + " Total Score : " + std::to_string(total));
+}
+
+TEST_F(PlaySceneTest, OnlyHardDrumPlayHasTheDrumStave) {
+    struct Case {
+        int instrument;
+        int style;
+        bool stave;
+    };
+    for (const Case& c : {Case{128, 1, true}, Case{128, 0, false}, Case{0, 1, false}}) {
+        makeSong(1000, 8);
+        AppContext::sharedContext()->currentSong->instrument = c.instrument;
+        AppContext::sharedContext()->keyboardPlayStyle = c.style;
+        startRun();
+        ASSERT_EQ(game->getStave() != nullptr, c.stave) << c.instrument << " " << c.style;
+        if (c.stave) {
+            EXPECT_EQ(game->getStave()->getMode(), StaveView::kDrums);
+        }
+    }
+    AppContext::sharedContext()->keyboardPlayStyle = 0;
+}
+
+TEST_F(PlaySceneTest, ComingDrumNotesGoOntoTheStaveAndAreHitThere) {
+    startDrumRun(1);
+    StaveView* stave = game->getStave();
+    ASSERT_NE(stave, nullptr);
+    stave->removeAllNotes();
+    int falling = static_cast<int>(game->getNoteManager()->getNoteSprites().count());
+    int time = player()->playTime + 2000;
+    // Accompaniment and beats stay off the stave; the three note roles go on.
+    announce(40, time, NoteRoleAccompaniment);
+    announce(1, time, NoteRoleMelody, MidiEvent::Beat);
+    announce(38, time, NoteRoleMelody);
+    announce(42, time + 500, NoteRoleTrackMelody);
+    announce(49, time + 900, NoteRoleOtherTrack);
+    ASSERT_EQ(stave->getNotes().count(), 3u);
+    EXPECT_EQ(stave->getNotes()[0]->getNote(), 38);
+    // Beside the stave the notes still fall.
+    EXPECT_GT(static_cast<int>(game->getNoteManager()->getNoteSprites().count()), falling);
+
+    // The stave follows the player's clock.
+    frames(5);
+    EXPECT_NEAR(stave->getClock(), player()->playTime / 1000.0, 0.05);
+
+    // A touch on the stave's next note counts as on the note; one beside it does not.
+    StaveNoteSprite* next = stave->getNotes()[0];
+    stage::Vec2 onNote = stave->convertToWorldSpace(next->getPosition());
+    touchAt(onNote);
+    EXPECT_TRUE(game->wasNoteTouched());
+    touchAt(stage::Vec2(onNote.x, onNote.y - 4.0f * stave->getLineSpacing()));
+    EXPECT_FALSE(game->wasNoteTouched());
+
+    // The sounded melody note is hit on the stave; the accompaniment's is not.
+    auto* sounded = new MidiEvent(MidiEvent::NoteOn);
+    sounded->note = 38;
+    sounded->time = time;
+    sounded->role = NoteRoleMelody;
+    game->playNoteNotify(sounded);
+    EXPECT_TRUE(next->isHit());
+    sounded->role = NoteRoleAccompaniment;
+    sounded->note = 42;
+    sounded->time = time + 500;
+    game->playNoteNotify(sounded);
+    EXPECT_FALSE(stave->getNotes()[1]->isHit());
+    sounded->release();
+
+    // A pad played is written on the stave at once, hit.
+    game->pianoKeyDown(36);
+    ASSERT_EQ(stave->getNotes().count(), 4u);
+    EXPECT_TRUE(stave->getNotes()[3]->isHit());
+}
+
+TEST_F(PlaySceneTest, SeeksAndInstrumentChangesClearTheStave) {
+    startDrumRun(1);
+    StaveView* stave = game->getStave();
+    ASSERT_NE(stave, nullptr);
+    struct Case {
+        int command;
+        int param;
+    };
+    for (const Case& c : {Case{22, 10}, Case{98, 128}, Case{23, 0}, Case{6, 0}}) {
+        announce(38, player()->playTime + 2500, NoteRoleMelody);
+        ASSERT_FALSE(stave->getNotes().empty()) << c.command;
+        game->playCommand(c.command, c.param);
+        EXPECT_TRUE(stave->getNotes().empty()) << c.command;
+        frames(2);
+    }
 }
 
 }  // namespace

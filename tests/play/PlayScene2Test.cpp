@@ -123,9 +123,11 @@ TEST_F(PlayScene2Test, SkipPreludeShowsForALongQuietStartAndDropsScores) {
 
 TEST_F(PlayScene2Test, LifeStaysWithinFiftyAndTheRunEndsOnceAtZero) {
     makeSteadySong(6000, 4, kLockOpen, 2);
-    startRun();
+    // The booking's request is answered before the run starts: frames spent waiting for it would
+    // play the song on, and its missed notes could end the run while the request is still out.
     AppContext::sharedContext()->setUserScore(1000);
     size_t requests = rankingRequests(1);
+    startRun();
     for (int i = 0; i < 4; ++i) game->playCommand(117, 7100);
     EXPECT_EQ(game->getLife(), 0);
     EXPECT_EQ(game->getRunState(), RunState::Ended);

@@ -8,6 +8,7 @@
 #include "AppUIDefinition.h"
 #include "MidiEventSet.h"
 #include "MyMessageBox.h"
+#include "MyTableView.h"
 #include "PianoPlayer.h"
 #include "PianoPlayerTestSupport.h"
 #include "SongList.h"
@@ -15,8 +16,9 @@
 #include "notes/PianoKey.h"
 #include "notes/PianoKeyboard.h"
 #include "notes/SimpleSpriteBase.h"
+#include "play/FreePlayTestFixture.h"
+#include "play/InstrumentListLayer.h"
 #include "play/PlaySceneSolo2.h"
-#include "play/PlayTestFixture.h"
 #include "play/RecordSoloLayer.h"
 #include "play/TakeReader.h"
 #include "stage/EditBox.h"
@@ -27,29 +29,8 @@ using playertest::FileNote;
 
 constexpr int kDrumKit = 128;
 
-class PlaySceneSolo2Test : public PlayTest {
+class PlaySceneSolo2Test : public FreePlayTest<PlaySceneSolo2> {
 protected:
-    PlaySceneSolo2* solo = nullptr;  // the layer of the running scene
-    stage::RefPtr<SongList> stored;  // the list storedRecordings read
-
-    void SetUp() override {
-        PlayTest::SetUp();
-        for (const char* name : {"playlist.png", "solo_record.png", "solo_pause.png", "play.png"})
-            writePicture(name, 64, 64);
-        AppContext::sharedContext()->setInstrument(0);
-        AppContext::sharedContext()->setSongItem(nullptr);
-    }
-
-    // Opens the scene in a window of width x height.
-    void openScene(float width = 480, float height = 800) {
-        view.setFrameSize(width, height);
-        AppContext::sharedContext()->sharedAppUIDef()->setScreenSize(int(width), int(height));
-        stage::Director::shared()->runWithScene(PlaySceneSolo2::scene());
-        frames(1);
-        solo = dynamic_cast<PlaySceneSolo2*>(stage::Director::shared()->getRunningScene()->getChildren()[0]);
-        ASSERT_NE(solo, nullptr);
-    }
-
     // A stored recording of notes 60, 62, 64 made current.
     void makeCurrentRecording(int instrument = 0) {
         miditest::Bytes bytes = playertest::songFile({{300, 60, 200}, {800, 62, 200}, {1300, 64, 200}});
@@ -62,18 +43,9 @@ protected:
         AppContext::sharedContext()->setSongItem(song);
     }
 
-    PianoPlayer* player() { return AppContext::sharedContext()->sharePianoPlayer(); }
-
     // The panel's record button, then `notes` keys, then its stop button.
     void recordTake(const std::vector<int>& notes) {
-        solo->playCommand(48, 0);
-        ASSERT_EQ(player()->playMode, PlayModeRecording);
-        for (int note : notes) {
-            frames(6);
-            solo->pianoKeyDown(note);
-            solo->pianoKeyUp(note);
-        }
-        frames(3);
+        recordNotes(notes);
         solo->playCommand(51, 0);
     }
 
@@ -85,23 +57,6 @@ protected:
         box->getEditBox()->setText(name);
         box->playCommand(index == 0 ? MyMessageBox::kFirstButton : MyMessageBox::kSecondButton, 0);
     }
-
-    // The recordings list as stored (the demo entries left out).
-    std::vector<SongItem*> storedRecordings() {
-        stored = SongList::create();
-        stored->loadPlayList(AppContext::getRecordSongFileList());
-        std::vector<SongItem*> items;
-        for (SongItem* item : stored->songs) items.push_back(item);
-        return items;
-    }
-
-    std::vector<std::string> takeFiles() {
-        std::vector<std::string> files;
-        for (const auto& entry : std::filesystem::directory_iterator(dir))
-            if (entry.path().filename().string().rfind("record_", 0) == 0)
-                files.push_back(entry.path().string());
-        return files;
-    }
 };
 
 TEST_F(PlaySceneSolo2Test, WithoutASongFreePlayOpensThePicker) {
@@ -110,6 +65,22 @@ TEST_F(PlaySceneSolo2Test, WithoutASongFreePlayOpensThePicker) {
     ASSERT_NE(solo->getInstrumentList(), nullptr);
     solo->playCommand(100, 0);
     EXPECT_EQ(solo->getInstrumentList(), nullptr);
+}
+
+TEST_F(PlaySceneSolo2Test, ThePickerIsThePlayModeMenusStripOverTheWindowsMiddle) {
+    openScene(800, 480);
+    InstrumentListLayer* picker = solo->getInstrumentList();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->getOpacity(), 175);
+    // 90 % of the width and int(110 s) high (s = 1 at 800 x 480), centred in the window.
+    MyTableView* strip = picker->getTableView();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getViewSize(), stage::Size(720, 110));
+    EXPECT_EQ(strip->getPosition(), stage::Vec2(40, 240 - 55));
+    // A pick remembers the strip's row for the next opening.
+    picker->setListSelectedIndex(5);
+    solo->playCommand(98, AppContext::getInstrumentByIndex(5));
+    EXPECT_EQ(AppContext::sharedContext()->instrumentListIndex, 5);
 }
 
 TEST_F(PlaySceneSolo2Test, ARecordingPlaysBackPressingItsKeysUntilTheFirstKey) {

@@ -15,6 +15,8 @@
 #include "stage/HttpClient.h"
 #include "stage/LabelTTF.h"
 #include "stage/Node.h"
+#include "stage/TableView.h"
+#include "stage/TableViewCell.h"
 
 // The text the localisation table gives `key` (the key itself when it has none).
 inline std::string localised(const char* key) {
@@ -68,6 +70,15 @@ protected:
         stage::Rect rect = button->getRect();
         tap(button->getParent()->convertToWorldSpace(
             stage::Vec2(rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2)));
+    }
+
+    // Taps the middle of row `index` of `table`, whose rows are `size`, then steps a frame.
+    void tapTableRow(stage::TableView* table, unsigned index, const stage::Size& size) {
+        stage::TableViewCell* cell = table->cellAtIndex(index);
+        ASSERT_NE(cell, nullptr);
+        tap(cell->getParent()->convertToWorldSpace(
+            stage::Vec2(cell->getPosition().x + size.width / 2, cell->getPosition().y + size.height / 2)));
+        frames(1);
     }
 
     // Writes `bytes` as the file `name` of the test directory; answers its full path.

@@ -50,12 +50,7 @@ protected:
     }
     unsigned rowCount() { return table->numberOfCellsInTableView(table->getTable()); }
     void tapRow(unsigned index) {
-        stage::TableViewCell* cell = table->getTable()->cellAtIndex(index);
-        ASSERT_NE(cell, nullptr);
-        stage::Size size = table->cellSizeForTable(table->getTable());
-        tap(cell->getParent()->convertToWorldSpace(
-            stage::Vec2(cell->getPosition().x + size.width / 2, cell->getPosition().y + size.height / 2)));
-        frames(1);
+        tapTableRow(table->getTable(), index, table->cellSizeForTable(table->getTable()));
     }
     MyMessageBox* prompt() { return findNode<MyMessageBox>(recordings); }
     // Titles of the stored list, as it is on disk.

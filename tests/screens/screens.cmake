@@ -4,7 +4,7 @@
 add_executable(screens_run_tool ${CMAKE_CURRENT_SOURCE_DIR}/tool/ScreenRunTool.cpp)
 target_include_directories(screens_run_tool PRIVATE ${CMAKE_SOURCE_DIR}/tests/core ${CMAKE_SOURCE_DIR}/tests/audio/midi
                                                     ${CMAKE_SOURCE_DIR}/tests/audio/engine)
-target_link_libraries(screens_run_tool PRIVATE melvarin_core PkgConfig::SCREENS_HTTPLIB GTest::gtest)
+target_link_libraries(screens_run_tool PRIVATE melvarin_core PkgConfig::SCENE_HTTPLIB GTest::gtest)
 target_compile_definitions(screens_run_tool PRIVATE MELVARIN_CORE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/core/fixtures")
 
 foreach(run menu midi online)
