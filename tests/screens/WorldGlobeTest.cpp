@@ -23,8 +23,10 @@
 #include "screens/Earth3DLayer.h"
 #include "screens/EarthEventDelegate.h"
 #include "screens/PlayWorldScene.h"
+#include "screens/SongOnlineSceneEx2.h"
 #include "screens/StartScene2.h"
 #include "stage/LabelTTF.h"
+#include "stage/NotificationCenter.h"
 #include "stage/Random.h"
 
 namespace {
@@ -258,6 +260,19 @@ TEST_F(WorldGlobeTest, LeavingTheGlobeLetsTheClientAnswerNobody) {
     EXPECT_EQ(http->sendMyScoreAndGetRanking(100), 0);
 }
 
+TEST_F(WorldGlobeTest, ANewContextRebuildsTheLightsOfAGlobeOnStageOnly) {
+    Earth3DLayer* globe = showGlobe();
+    stage::RefPtr<Earth3DLayer> kept(globe);
+    frames(1);
+    ASSERT_FALSE(globe->isRebuildPending());
+    stage::NotificationCenter::shared()->postNotification("event_come_to_foreground");
+    EXPECT_TRUE(globe->isRebuildPending());
+    frames(1);
+    globe->removeFromParent();
+    stage::NotificationCenter::shared()->postNotification("event_come_to_foreground");
+    EXPECT_FALSE(globe->isRebuildPending());
+}
+
 TEST_F(WorldGlobeTest, ScreenLaysOutAt480x800AndPlaysARandomAlbumSongAsAShortDemonstration) {
     PlayWorldScene* world = openWorld();
     ASSERT_NE(world, nullptr);
@@ -338,6 +353,26 @@ TEST_F(WorldGlobeTest, BackReturnsWhereTheGlobeWasOpenedFromUnlessAPanelIsShown)
         EXPECT_EQ(dynamic_cast<StartScene2*>(next) != nullptr, fromMenu);
         EXPECT_EQ(dynamic_cast<PlayScene2*>(next) != nullptr, !fromMenu);
     }
+}
+
+TEST_F(WorldGlobeTest, PanelsCloseTheBrowserOpensOnTheAlbumAndTheGlobeCanBeRebuilt) {
+    PlayWorldScene* world = openWorld();
+    ASSERT_NE(world, nullptr);
+    for (int close : {PlayWorldScene::kClosePanel, PlayWorldScene::kPanelBack, PlayWorldScene::kResume}) {
+        world->playCommand(PlayWorldScene::kPause, 0);
+        ASSERT_TRUE(world->isMenuShow());
+        world->playCommand(close, 0);
+        EXPECT_FALSE(world->isMenuShow()) << close;
+    }
+    stage::RefPtr<Earth3DLayer> old(world->getGlobe());
+    world->playCommand(PlayWorldScene::kRebuildGlobe, 0);
+    ASSERT_NE(world->getGlobe(), nullptr);
+    EXPECT_FALSE(old == world->getGlobe());
+    EXPECT_EQ(old->getParent(), nullptr);
+    EXPECT_EQ(findNode<Earth3DLayer>(world), world->getGlobe());
+    world->playCommand(PlayWorldScene::kBrowser, 0);
+    EXPECT_EQ(AppContext::sharedContext()->selectedSongIndex, world->getAlbumIndex());
+    EXPECT_NE(dynamic_cast<SongOnlineSceneEx2*>(shownLayer()), nullptr);
 }
 
 TEST_F(WorldGlobeTest, PauseMenuTakesTheGlobesOwnSongAsItsTitle) {
