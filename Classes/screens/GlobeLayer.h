@@ -31,7 +31,7 @@ public:
     // Starts a spin at these velocities (degrees per second), slowing to rest over 2 s.
     void startAnimate(float yawSpeed, float pitchSpeed, float rollSpeed);
     void endAnimate();
-    // A spin westward at 500 to 900 degrees per second, from lrand48.
+    // A spin as of a fling to the right, 500 to 900 degrees per second at the start, from lrand48.
     void randomSpin();
     // One step of the spin; reports the end of it to the delegate.
     void updateAnimation(float dt);
@@ -49,7 +49,7 @@ public:
     float getYawVelocity() const { return yawVelocity; }
     const std::vector<float>& getPositions() const { return positions; }
     const std::vector<float>& getTexCoords() const { return texCoords; }
-    // The layer's own program (null when its shader files are missing).
+    // The layer's own program, built whenever a GL context is there.
     stage::GLProgram* getGlobeProgram() const { return program.get(); }
     // The matrix turning the mesh: the angles, then the move to the window's centre.
     stage::Mat4 modelMatrix() const;
