@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "AppContext.h"
+#include "AppContextDelegate.h"
 #include "GameApplication.h"
 #include "PianoPlayer.h"
 #include "SceneManager.h"
@@ -17,6 +18,9 @@
 #include "stage/TextureCache.h"
 
 namespace {
+
+// The name dialog's answer tells the current scene so it can show the name.
+constexpr int kUserNameSetCommand = 62;
 
 GameApplication* gApplication = nullptr;  // lives until the process ends
 
@@ -60,6 +64,12 @@ void melvarinSurfaceCreated(int width, int height) {
 
 void melvarinOpenMidi(const std::string& path) {
     AppContext::sharedContext()->openMidiFile(path.c_str());
+}
+
+void melvarinSetUserName(const std::string& name) {
+    AppContext* context = AppContext::sharedContext();
+    context->setUserName(name);
+    if (context->commandTarget) context->commandTarget->playCommand(kUserNameSetCommand, 0);
 }
 
 bool melvarinOpenDeveloperScene(const std::string& spec, std::string& error) {

@@ -25,3 +25,5 @@ bool melvarinOpenDeveloperScene(const std::string& spec, std::string& error);
 bool melvarinCheckDeveloperScene(const std::string& spec, std::string& error);
 // A MIDI file handed in from outside (drag-and-drop, --midi), as the Java side's browser answers.
 void melvarinOpenMidi(const std::string& path);
+// The name dialog's answer, as the Java side reports it: stored, then command 62 to the current scene.
+void melvarinSetUserName(const std::string& name);

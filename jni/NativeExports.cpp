@@ -4,13 +4,8 @@
 #include <string>
 
 #include "AppContext.h"
-#include "AppContextDelegate.h"
+#include "HostEntry.h"
 #include "activity/JniActivity.h"
-
-namespace {
-// The name dialog's answer tells the current scene so it can show the name.
-constexpr int kUserNameSetCommand = 62;
-}  // namespace
 
 // The user confirmed a name in the name dialog.
 extern "C" JNIEXPORT void JNICALL Java_com_tessaro_melvarin_Melvarin_nativeSetUserName(JNIEnv* env,
@@ -18,10 +13,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_tessaro_melvarin_Melvarin_nativeSetUs
                                                                                        jstring name) {
     (void)object;
     std::string text;
-    if (!activity::JniActivity::readString(env, name, text)) return;
-    AppContext* context = AppContext::sharedContext();
-    context->setUserName(text);
-    if (context->commandTarget) context->commandTarget->playCommand(kUserNameSetCommand, 0);
+    if (activity::JniActivity::readString(env, name, text)) melvarinSetUserName(text);
 }
 
 // The user chose a MIDI file in the Java side's browser.

@@ -6,6 +6,7 @@
 
 #include "MySpriteEx.h"
 #include "stage/Director.h"
+#include "stage/LabelTTF.h"
 #include "stage/TableViewCell.h"
 #include "stage/Touch.h"
 
@@ -63,4 +64,15 @@ void MyTableView::addSeparator(stage::Node* cell, float width) {
     line->setPosition(width / 2, 0);
     line->setOpacity(kSeparatorOpacity);
     cell->addChild(line, 2);
+}
+
+stage::LabelTTF* MyTableView::addLabel(stage::Node* cell, const std::string& text, const std::string& font,
+                                       float size, const stage::Color3B& colour, const stage::Vec2& at,
+                                       float anchorX) {
+    stage::LabelTTF* label = stage::LabelTTF::create(text, font, size);
+    label->setAnchorPoint({anchorX, 0.5f});
+    label->setColor(colour);
+    label->setPosition(at);
+    cell->addChild(label);
+    return label;
 }

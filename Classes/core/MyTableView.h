@@ -2,7 +2,13 @@
 // 10 x (window height / 480) points from where it began.
 #pragma once
 
+#include <string>
+
 #include "stage/TableView.h"
+
+namespace stage {
+class LabelTTF;
+}
 
 class MyTableView : public stage::TableView {
 public:
@@ -14,6 +20,11 @@ public:
     stage::TableViewCell* freshCell();
     // The faint line along the bottom of a row `width` wide.
     static void addSeparator(stage::Node* cell, float width);
+    // A TrueType label of `font` added to `cell` with its middle at `at`: its left end there for
+    // anchorX 0, its right end for 1.
+    static stage::LabelTTF* addLabel(stage::Node* cell, const std::string& text, const std::string& font,
+                                     float size, const stage::Color3B& colour, const stage::Vec2& at,
+                                     float anchorX);
 
     bool onTouchBegan(stage::Touch* touch) override;
     void onTouchMoved(stage::Touch* touch) override;

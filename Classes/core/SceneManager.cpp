@@ -6,6 +6,7 @@
 #include "play/TutorialScene.h"
 #include "screens/PianoSettingsView.h"
 #include "screens/PlayWorldScene.h"
+#include "screens/RankingScene.h"
 #include "screens/SongOnlineScene.h"
 #include "screens/SongOnlineSceneEx2.h"
 #include "screens/StartScene2.h"
@@ -97,6 +98,10 @@ void SceneManager::startPianoGameMode(TransitionCode code, bool multiplayer) {
 
 void SceneManager::startPianoWorld(TransitionCode code) {
     showScene(PlayWorldScene::scene(), code);
+}
+
+void SceneManager::startRankingScene(TransitionCode code) {
+    showScene(RankingScene::scene(), code);
 }
 
 stage::Scene* SceneManager::wrapLayer(stage::Layer* layer) {

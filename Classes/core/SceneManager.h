@@ -34,6 +34,8 @@ public:
     static void startPianoGameMode(TransitionCode code, bool multiplayer);
     // The world globe.
     static void startPianoWorld(TransitionCode code);
+    // The ranking list as a screen of its own.
+    static void startRankingScene(TransitionCode code);
     // A new scene holding `layer`; drops one reference of the layer; does not show it.
     static stage::Scene* wrapLayer(stage::Layer* layer);
     // Does nothing: the platform ends the app.

@@ -44,6 +44,7 @@ const DeveloperScene kScenes[] = {
     {"settings-pages", createSettingsPagesScene},
     {"recommend", createRecommendScene},
     {"songs-online", createOnlineBrowserScene},
+    {"ranking", createRankingScene},
     {"playscene", createFirstPlaySongScene},
     {"songbook", createSongBookScene},
     {"melody-tool", createMelodyToolScene},
@@ -51,6 +52,9 @@ const DeveloperScene kScenes[] = {
     {"globe", createGlobeCommandScene},
     {"layer3d", createLayer3DScene},
     {"solo-first", createFirstSoloScene},
+    {"songs-first", createEarlierBrowserScene},
+    {"mainmenu", createMainMenuScene},
+    {"startscene", createStartScene},
 };
 
 std::string nameOf(const std::string& spec) {

@@ -6,10 +6,13 @@
 #include "AppContext.h"
 #include "PlaySongEntry.h"
 #include "firstgen/InstrumentDemoLayer.h"
+#include "firstgen/MainMenuScene.h"
 #include "firstgen/PlayScene.h"
 #include "firstgen/PlaySceneSolo.h"
 #include "firstgen/SongBookScene.h"
 #include "firstgen/SongMelodyView.h"
+#include "firstgen/SongOnlineScene2.h"
+#include "firstgen/StartScene.h"
 #include "stage/Director.h"
 #include "stage/Scene.h"
 
@@ -41,12 +44,27 @@ stage::Scene* createMelodyToolScene(const std::string& args, std::string& error)
     return scene;
 }
 
+namespace {
+
+// Whether a scene that takes no arguments got none; else `error` says so.
+bool noArguments(const char* name, const std::string& args, std::string& error) {
+    if (args.empty()) return true;
+    error = std::string(name) + " takes no arguments (got \"" + args + "\")";
+    return false;
+}
+
+}  // namespace
+
 stage::Scene* createInstrumentDemoScene(const std::string& args, std::string& error) {
-    if (!args.empty()) {
-        error = "instrument-demo takes no arguments (got \"" + args + "\")";
-        return nullptr;
-    }
-    return InstrumentDemoLayer::scene();
+    return noArguments("instrument-demo", args, error) ? InstrumentDemoLayer::scene() : nullptr;
+}
+
+stage::Scene* createMainMenuScene(const std::string& args, std::string& error) {
+    return noArguments("mainmenu", args, error) ? MainMenuScene::scene() : nullptr;
+}
+
+stage::Scene* createStartScene(const std::string& args, std::string& error) {
+    return noArguments("startscene", args, error) ? StartScene::scene() : nullptr;
 }
 
 stage::Scene* createFirstSoloScene(const std::string& args, std::string& error) {
@@ -62,4 +80,12 @@ stage::Scene* createFirstSoloScene(const std::string& args, std::string& error) 
     }
     context->setSongItem(nullptr);
     return PlaySceneSolo::scene();
+}
+
+stage::Scene* createEarlierBrowserScene(const std::string& args, std::string& error) {
+    if (!args.empty()) {
+        error = "songs-first takes no arguments (got \"" + args + "\")";
+        return nullptr;
+    }
+    return SongOnlineScene2::scene();
 }

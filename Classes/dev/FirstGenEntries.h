@@ -18,3 +18,11 @@ stage::Scene* createInstrumentDemoScene(const std::string& args, std::string& er
 // "solo-first[:ID]": the earlier free play with instrument ID (the one held when not given); null with a
 // message for an id that is no instrument of the table.
 stage::Scene* createFirstSoloScene(const std::string& args, std::string& error);
+
+// "songs-first": the earlier song browser over the catalogue sections.
+stage::Scene* createEarlierBrowserScene(const std::string& args, std::string& error);
+
+// "mainmenu": the earlier main menu playing its piano demo.
+stage::Scene* createMainMenuScene(const std::string& args, std::string& error);
+// "startscene": the earlier start menu playing its start song.
+stage::Scene* createStartScene(const std::string& args, std::string& error);

@@ -41,10 +41,7 @@ const stage::Color3B kYellow{255, 255, 0};
 const stage::Color3B kGrey{200, 200, 200};
 const stage::Color3B kGreen{0, 255, 0};
 
-bool isAlbumEntry(const SongItem* entry) {
-    return entry->source == kSourceSpecial || entry->source == kSourceOnlineAlbum;
-}
-
+// A header or "More..." row.
 bool isSpecialRow(const SongItem* entry) {
     return entry->action == kMoreAction || entry->action == kHeaderAction;
 }
@@ -63,32 +60,13 @@ SongItem* midiSourceEntry(const char* title, const char* id, const char* key, co
     return entry;
 }
 
-// A left-aligned label of `text` at `at`.
-stage::LabelTTF* addLabel(stage::Node* cell, const std::string& text, float size,
-                          const stage::Color3B& colour, const stage::Vec2& at,
-                          const stage::Vec2& anchor = {0, 0.5f}) {
-    stage::LabelTTF* label = stage::LabelTTF::create(text, AppContext::sharedContext()->fontName, size);
-    label->setAnchorPoint(anchor);
-    label->setColor(colour);
-    label->setPosition(at);
-    cell->addChild(label, kCellZ);
-    return label;
-}
-
-// A picture of `side` x `side` at `at`, if the picture exists.
-MySpriteEx* addPicture(stage::Node* cell, const char* file, int side, const stage::Vec2& at, int z) {
-    MySpriteEx* picture = MySpriteEx::create(file);
-    if (!picture) return nullptr;
-    picture->setSize(side, side);
-    picture->setPosition(at);
-    cell->addChild(picture, z);
-    return picture;
-}
-
 }  // namespace
 
 SongListViewEx2* SongListViewEx2::create(SongItem* parent, int width, int height) {
-    SongListViewEx2* pane = new SongListViewEx2();
+    return setUp(new SongListViewEx2(), parent, width, height);
+}
+
+SongListViewEx2* SongListViewEx2::setUp(SongListViewEx2* pane, SongItem* parent, int width, int height) {
     pane->parentItem = parent;
     if (parent) parent->retain();
     pane->paneSize = stage::Size(static_cast<float>(width), static_cast<float>(height));
@@ -98,6 +76,31 @@ SongListViewEx2* SongListViewEx2::create(SongItem* parent, int width, int height
     }
     pane->autorelease();
     return pane;
+}
+
+bool SongListViewEx2::isAlbumEntry(const SongItem* entry) {
+    return entry->source == kSourceSpecial || entry->source == kSourceOnlineAlbum;
+}
+
+stage::LabelTTF* SongListViewEx2::addLabel(stage::Node* cell, const std::string& text, float size,
+                                           const stage::Color3B& colour, const stage::Vec2& at,
+                                           const stage::Vec2& anchor) {
+    stage::LabelTTF* label = stage::LabelTTF::create(text, AppContext::sharedContext()->fontName, size);
+    label->setAnchorPoint(anchor);
+    label->setColor(colour);
+    label->setPosition(at);
+    cell->addChild(label, kCellZ);
+    return label;
+}
+
+MySpriteEx* SongListViewEx2::addPicture(stage::Node* cell, const char* file, int side, const stage::Vec2& at,
+                                        int z) {
+    MySpriteEx* picture = MySpriteEx::create(file);
+    if (!picture) return nullptr;
+    picture->setSize(side, side);
+    picture->setPosition(at);
+    cell->addChild(picture, z);
+    return picture;
 }
 
 SongListViewEx2::~SongListViewEx2() {
@@ -124,47 +127,63 @@ bool SongListViewEx2::init() {
 // --- list model ----------------------------------------------------------------------
 
 void SongListViewEx2::initData() {
-    listCenter = SongListCenter::create(false);
+    listCenter = parentItem ? SongListCenter::create(false) : makeRootCenter();
     listCenter->retain();
     listCenter->setOnlineSongDelegate(this);
-    SongList* list = nullptr;
-    if (!parentItem || parentItem->getSongId() == kSharedMidiId) {
-        SongListManager* pages = SongListManager::create();
-        pages->setListStyle(parentItem ? kSharedMidiStyle : kAlbumListStyle);
-        // Not cached: a list that holds the manager of its later pages must not be held by it.
-        list = pages->getSongListByPageIndex(0, false);
-        if (parentItem) {
-            list->setListUrlManager(pages);
-            list->setHeaderItem(AppContext::LOCALIZE_STRING("Shared MIDI by others", "Shared MIDI by others"),
-                                kHeaderAction);
-            list->setTailerItem(AppContext::LOCALIZE_STRING("More", "More..."), kMoreAction);
-        }
-        listCenter->addSongList(list);
-        list->downloadSongList(true, false);
-    } else if (parentItem->source == kSourceSpecial) {
-        list = albumSongList();
-    } else {
-        list = SongList::create();
-        list->setHttpUrl(parentItem->getHttpUrl(), false);
-        list->setHeaderItem(parentItem->title.c_str(), kHeaderAction);
-        list->albumNumber = kOnlineAlbumNumber;
-        listCenter->addSongList(list);
-        list->downloadSongList(true, false);
-    }
+    if (parentItem) listCenter->addSongList(parentList());
     buildSongListView();
 }
 
-SongList* SongListViewEx2::albumSongList() {
+SongList* SongListViewEx2::firstPage(int style) {
     SongListManager* pages = SongListManager::create();
-    pages->setListStyle(kAlbumStyle);
-    SongList* list = pages->getSongListByPageIndex(0, false);  // not cached, as above
+    pages->setListStyle(style);
+    // Not cached: a list that holds the manager of its later pages must not be held by it.
+    SongList* list = pages->getSongListByPageIndex(0, false);
     list->setListUrlManager(pages);
+    return list;
+}
+
+SongListCenter* SongListViewEx2::makeRootCenter() {
+    SongListCenter* center = SongListCenter::create(false);
+    SongList* albums = firstPage(kAlbumListStyle);
+    center->addSongList(albums);
+    albums->downloadSongList(true, false);
+    return center;
+}
+
+SongList* SongListViewEx2::parentList() {
+    if (parentItem->getSongId() == kSharedMidiId) {
+        SongList* list = firstPage(kSharedMidiStyle);
+        list->setHeaderItem(AppContext::LOCALIZE_STRING("Shared MIDI by others", "Shared MIDI by others"),
+                            kHeaderAction);
+        list->setTailerItem(AppContext::LOCALIZE_STRING("More", "More..."), kMoreAction);
+        list->downloadSongList(true, false);
+        return list;
+    }
+    if (parentItem->source == kSourceSpecial) return albumSongList();
+    SongList* list = SongList::create();
+    list->setHttpUrl(parentItem->getHttpUrl(), false);
+    list->setHeaderItem(parentItem->title.c_str(), kHeaderAction);
+    markAlbumList(list);
+    list->downloadSongList(true, false);
+    return list;
+}
+
+void SongListViewEx2::markAlbumList(SongList* list) {
+    if (parentItem->source != kSourceSpecial) {
+        list->albumNumber = kOnlineAlbumNumber;
+        return;
+    }
+    list->albumNumber = parentItem->stageIndex;
+    list->defaultInstrument = parentItem->instrument;
+}
+
+SongList* SongListViewEx2::albumSongList() {
+    SongList* list = firstPage(kAlbumStyle);
     const std::string& path = parentItem->getLocalPath();
     list->setHttpUrl(path, false);
     list->setHeaderItem(parentItem->title.c_str(), kHeaderAction);
-    list->albumNumber = parentItem->stageIndex;
-    list->defaultInstrument = parentItem->instrument;
-    listCenter->addSongList(list);
+    markAlbumList(list);
     if (parentItem->action != kStoredListAction) {
         list->downloadSongList(true, false);
         return list;
@@ -344,13 +363,17 @@ void SongListViewEx2::tableCellTouched(stage::TableView*, stage::TableViewCell* 
     selectSongItem(selectedRow, 0);
 }
 
+bool SongListViewEx2::releasePending() {
+    if (!pendingItem) return true;
+    if (pendingItem->isRequestRunning()) return false;
+    pendingItem->clearOnlineSongDelegate(this);
+    pendingItem->release();
+    pendingItem = nullptr;
+    return true;
+}
+
 void SongListViewEx2::selectSongItem(int row, int column) {
-    if (pendingItem) {
-        if (pendingItem->isRequestRunning()) return;
-        pendingItem->clearOnlineSongDelegate(this);
-        pendingItem->release();
-        pendingItem = nullptr;
-    }
+    if (!releasePending()) return;
     SongItem* entry = getSongItemByIndex(row, column);
     if (!entry) return;
     entry->retain();

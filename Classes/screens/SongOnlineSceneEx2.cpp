@@ -26,26 +26,20 @@ constexpr int kMaxMidiSongs = 50;
 constexpr int kPickerZ = 100;
 constexpr int kStoredListAction = 3;
 
-bool isAlbumEntry(const SongItem* entry) {
-    return entry->source == kSourceSpecial || entry->source == kSourceOnlineAlbum;
-}
-
 }  // namespace
 
 stage::Scene* SongOnlineSceneEx2::scene() {
+    return sceneHolding(create());
+}
+
+stage::Scene* SongOnlineSceneEx2::sceneHolding(SongOnlineSceneEx2* browser) {
     stage::Scene* scene = stage::Scene::create();
-    if (SongOnlineSceneEx2* browser = create()) scene->addChild(browser);
+    if (browser) scene->addChild(browser);
     return scene;
 }
 
 SongOnlineSceneEx2* SongOnlineSceneEx2::create() {
-    SongOnlineSceneEx2* browser = new SongOnlineSceneEx2();
-    if (!browser->init()) {
-        delete browser;
-        return nullptr;
-    }
-    browser->autorelease();
-    return browser;
+    return stage::createAutoreleased<SongOnlineSceneEx2>();
 }
 
 SongOnlineSceneEx2::~SongOnlineSceneEx2() {
@@ -91,11 +85,15 @@ SongListViewEx2* SongOnlineSceneEx2::makePane(SongItem* entry) {
     float s = metrics->uiScale;
     int width = static_cast<int>(getClientRect().size.width) - static_cast<int>(40 * s);
     int height = static_cast<int>(getWinSize().height) - static_cast<int>(60 * s) - static_cast<int>(10 * s);
-    SongListViewEx2* pane = SongListViewEx2::create(entry, width, height);
+    SongListViewEx2* pane = createPane(entry, width, height);
     pane->setDelegate(this);
     pane->setPosition(0, static_cast<float>(static_cast<int>(10 * s)));
     addChild(pane);
     return pane;
+}
+
+SongListViewEx2* SongOnlineSceneEx2::createPane(SongItem* entry, int width, int height) {
+    return SongListViewEx2::create(entry, width, height);
 }
 
 void SongOnlineSceneEx2::showSongListView(bool show) {
@@ -133,8 +131,8 @@ void SongOnlineSceneEx2::selectSong(SongItem* entry) {
     SongItem* item = entry ? selectedEntry : visiblePane()->getPendingItem();
     if (!entry) selectedEntry = item;
     if (!item) return;
-    if (isAlbumEntry(item)) {
-        if (item->instrument >= 0 && AppContext::getInstrumentIcon(item->instrument))
+    if (SongListViewEx2::isAlbumEntry(item)) {
+        if (takesAlbumInstrument(item->instrument))
             AppContext::sharedContext()->setInstrument(item->instrument);
         showSongListSubView(true, item);
         showSongListView(false);
@@ -145,10 +143,18 @@ void SongOnlineSceneEx2::selectSong(SongItem* entry) {
         return;
     }
     selectedEntry = item;
-    if (item->lock == kLockOpen)
-        playSong(item, false, 0);
-    else if (item->lock == kLockDue)
-        showDueSongBox(item);
+    playChosenSong(item);
+}
+
+bool SongOnlineSceneEx2::takesAlbumInstrument(int instrument) const {
+    return instrument >= 0 && AppContext::getInstrumentIcon(instrument);
+}
+
+void SongOnlineSceneEx2::playChosenSong(SongItem* entry) {
+    if (entry->lock == kLockOpen)
+        playSong(entry, false, 0);
+    else if (entry->lock == kLockDue)
+        showDueSongBox(entry);
 }
 
 void SongOnlineSceneEx2::showDueSongBox(SongItem* entry) {
@@ -196,7 +202,7 @@ void SongOnlineSceneEx2::playCommand(int command, int param) {
                 showSongListSubView(false, nullptr);
                 showSongListView(true);
             } else {
-                SceneManager::startMenu2(5);
+                backFromRoot();
             }
             break;
         case kPickerDone:
@@ -212,6 +218,10 @@ void SongOnlineSceneEx2::playCommand(int command, int param) {
         default:
             break;
     }
+}
+
+void SongOnlineSceneEx2::backFromRoot() {
+    SceneManager::startMenu2(5);
 }
 
 void SongOnlineSceneEx2::keyBackClicked() {

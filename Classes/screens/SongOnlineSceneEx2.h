@@ -59,11 +59,23 @@ public:
     SongListViewEx2* getSubPane() const { return subPane; }
     SongMelodySelectView* getPicker() const { return picker; }
 
-private:
+protected:
     SongOnlineSceneEx2() = default;
+    // An engine scene holding `browser` (none when it is null).
+    static stage::Scene* sceneHolding(SongOnlineSceneEx2* browser);
     template <class T, class... Args>
     friend T* stage::createAutoreleased(Args&&... args);
 
+    // A pane of width x height listing `entry`'s contents (null: the root list).
+    virtual SongListViewEx2* createPane(SongItem* entry, int width, int height);
+    // Whether opening an album of `instrument` makes that instrument current.
+    virtual bool takesAlbumInstrument(int instrument) const;
+    // A chosen song whose melody is set: plays when open, asks when due.
+    virtual void playChosenSong(SongItem* entry);
+    // Back with no sub-list shown: the start menu.
+    virtual void backFromRoot();
+
+private:
     // The sub-list pane when there is one, else the album pane.
     SongListViewEx2* visiblePane() const;
     // A pane for `entry` (null: the albums) at its place.

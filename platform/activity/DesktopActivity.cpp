@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <utility>
 
 namespace activity {
 
@@ -84,6 +85,20 @@ void DesktopActivity::notifyBeforeExitApp() {
 void DesktopActivity::openMidiBrowser(bool web) {
     if (web) return;
     std::printf("Drop a MIDI file on the window, or start with --midi FILE.\n");
+}
+
+void DesktopActivity::inputUserNameDialog(const std::string& current) {
+    (void)current;
+    if (userName_.empty() || !nameHandler_) {
+        std::printf("There is no name dialog on the desktop: start with --user-name NAME.\n");
+        return;
+    }
+    nameHandler_(userName_);
+}
+
+void DesktopActivity::setUserNameAnswer(std::string name, NameHandler handler) {
+    userName_ = std::move(name);
+    nameHandler_ = std::move(handler);
 }
 
 void DesktopActivity::fileChosen(const std::string& path) {

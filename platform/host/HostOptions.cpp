@@ -34,6 +34,7 @@ const char* hostUsage() {
            "  --lang CODE        language: en, chs or cht (default: the locale's)\n"
            "  --midi FILE        MIDI file to open\n"
            "  --open NAME[:ARGS] open a developer scene after the start\n"
+           "  --user-name NAME   the name the name dialog answers\n"
            "  --net-sync         headless: each frame waits for the answers of the requests sent\n"
            "  --help             this text\n";
 }
@@ -53,14 +54,15 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             options.help = true;
             continue;
         }
-        std::string* text = option == "--screenshot" ? &options.screenshot
-                            : option == "--script"   ? &options.script
-                            : option == "--assets"   ? &options.assets
-                            : option == "--writable" ? &options.writable
-                            : option == "--lang"     ? &options.lang
-                            : option == "--midi"     ? &options.midi
-                            : option == "--open"     ? &options.open
-                                                     : nullptr;
+        std::string* text = option == "--screenshot"  ? &options.screenshot
+                            : option == "--script"    ? &options.script
+                            : option == "--assets"    ? &options.assets
+                            : option == "--writable"  ? &options.writable
+                            : option == "--lang"      ? &options.lang
+                            : option == "--midi"      ? &options.midi
+                            : option == "--open"      ? &options.open
+                            : option == "--user-name" ? &options.userName
+                                                      : nullptr;
         bool takesValue = text || option == "--size" || option == "--frames";
         if (!takesValue) {
             error = "unknown option " + option;

@@ -17,6 +17,7 @@ struct HostOptions {
     std::string lang;        // language code for the activity, empty for the locale's
     std::string midi;        // MIDI file to open at start, empty for none
     std::string open;        // developer scene to open after the start ("name[:args]"), empty for none
+    std::string userName;    // what the name dialog answers, empty for a dialog that answers nothing
     bool netSync = false;    // headless frames wait (bounded) until every sent request's answer is waiting
     bool help = false;       // --help was given
 };

@@ -11,6 +11,7 @@
 #include "activity/DesktopActivity.h"
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
+#include "stage/Scheduler.h"
 
 namespace {
 
@@ -24,6 +25,21 @@ void installSoundBank() {
     if (source == "qelimg.tad" || !std::filesystem::copy_file(source, target, error))
         std::fprintf(stderr, "melvarin: no sound bank installed (%s)\n",
                      error ? error.message().c_str() : "qelimg.tad is not among the assets");
+}
+
+// The dialog's answer comes back on the next frame, as a dialog's answer comes after the call that
+// opened it.
+void answerNameDialog(const std::string& name) {
+    static int key;  // owner of the one-frame function
+    stage::Scheduler* scheduler = stage::Director::shared()->getScheduler();
+    scheduler->scheduleUpdateFunction(
+        &key,
+        [scheduler, name](float) {
+            std::string answer = name;  // the function goes with its entry
+            scheduler->unscheduleUpdateFunction(&key);
+            melvarinSetUserName(answer);
+        },
+        0);
 }
 
 }  // namespace
@@ -50,6 +66,7 @@ int main(int argc, char** argv) {
         desktop = std::make_unique<activity::DesktopActivity>(stage::FileUtils::shared()->getWritablePath(),
                                                               options.lang);
         desktop->setFileHandler(melvarinOpenMidi);
+        if (!options.userName.empty()) desktop->setUserNameAnswer(options.userName, answerNameDialog);
         melvarinHostStart(&view, desktop.get());
         if (!options.midi.empty()) desktop->fileChosen(options.midi);
         if (!options.open.empty() && !melvarinOpenDeveloperScene(options.open, error)) {

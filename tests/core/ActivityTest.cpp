@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "../platform/TempDir.h"
 #include "activity/DesktopActivity.h"
@@ -108,6 +109,20 @@ TEST(DesktopActivity, HandedInFilesReachTheHandler) {
     EXPECT_EQ(received, "");
     host.fileChosen("/home/u/song.mid");
     EXPECT_EQ(received, "/home/u/song.mid");
+}
+
+TEST(DesktopActivity, TheNameDialogAnswersTheGivenNameOnly) {
+    TempDir dir;
+    DesktopActivity host(dir.path());
+    std::vector<std::string> answers;
+    host.inputUserNameDialog("Old");  // nothing to answer with: only a notice
+    host.setUserNameAnswer("", [&](const std::string& name) { answers.push_back(name); });
+    host.inputUserNameDialog("Old");
+    EXPECT_TRUE(answers.empty());
+    host.setUserNameAnswer("Ann Lee", [&](const std::string& name) { answers.push_back(name); });
+    host.inputUserNameDialog("");
+    host.inputUserNameDialog("Old");
+    EXPECT_EQ(answers, (std::vector<std::string>{"Ann Lee", "Ann Lee"}));
 }
 
 TEST(Utf16, ConvertsBothWays) {

@@ -1,6 +1,7 @@
 // Start-up as the platform drives it: the first surface launches the app, later ones reload GL.
 #include "ContextTestFixture.h"
 #include "HostEntry.h"
+#include "WidgetTestFixture.h"
 #include "stage/Application.h"
 #include "stage/NotificationCenter.h"
 
@@ -46,6 +47,18 @@ TEST_F(HostEntryTest, WithoutAViewTheLaunchUsesANullViewOfTheSurfaceSize) {
     ASSERT_NE(stage::Director::shared()->getOpenGLView(), nullptr);
     EXPECT_FALSE(stage::Director::shared()->getOpenGLView()->hasGL());
     EXPECT_EQ(stage::Director::shared()->getWinSize(), stage::Size(640, 960));
+}
+
+TEST_F(HostEntryTest, ANameFromTheDialogIsStoredAndToldToTheCurrentScene) {
+    CommandLog scene;
+    AppContext* context = AppContext::sharedContext();
+    context->commandTarget = &scene;
+    melvarinSetUserName("Ann Lee");
+    EXPECT_EQ(context->getUserName(), "Ann Lee");
+    EXPECT_EQ(scene.calls, std::vector<std::string>{"62 0"});
+    context->commandTarget = nullptr;
+    melvarinSetUserName("Bo");  // no scene to tell
+    EXPECT_EQ(context->getUserName(), "Bo");
 }
 
 }  // namespace

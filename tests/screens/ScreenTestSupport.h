@@ -12,11 +12,21 @@
 #include "ImportTestSupport.h"
 #include "MyButton.h"
 #include "WidgetTestFixture.h"
+#include "stage/Application.h"
 #include "stage/HttpClient.h"
 #include "stage/LabelTTF.h"
 #include "stage/Node.h"
 #include "stage/TableView.h"
 #include "stage/TableViewCell.h"
+
+// An application that says it runs on Android, as the game's builds do.
+class PhoneApplication : public stage::Application {
+public:
+    bool onLaunch() override { return true; }
+    void onEnterBackground() override {}
+    void onEnterForeground() override {}
+    stage::TargetPlatform getTargetPlatform() override { return stage::TargetPlatform::Android; }
+};
 
 // The text the localisation table gives `key` (the key itself when it has none).
 inline std::string localised(const char* key) {

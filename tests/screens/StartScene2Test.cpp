@@ -23,15 +23,6 @@
 
 namespace {
 
-// An application that says it runs on Android, as the game's builds do.
-class PhoneApplication : public stage::Application {
-public:
-    bool onLaunch() override { return true; }
-    void onEnterBackground() override {}
-    void onEnterForeground() override {}
-    stage::TargetPlatform getTargetPlatform() override { return stage::TargetPlatform::Android; }
-};
-
 class StartScene2Test : public ScreenTest {
 protected:
     PhoneApplication application;

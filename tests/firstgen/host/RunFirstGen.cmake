@@ -11,18 +11,8 @@ list(GET size 0 width)
 file(WRITE ${WORK}/writable/game2.lib
      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n${SETTINGS}</userDefaultRoot>\n")
 
-# The script with every "tap X Y" scaled by width / 480.
-file(STRINGS ${SCRIPT} lines)
-set(scaled "")
-foreach(line IN LISTS lines)
-  if(line MATCHES "^(at [0-9]+ tap) ([0-9]+) ([0-9]+)$")
-    math(EXPR x "${CMAKE_MATCH_2} * ${width} / 480")
-    math(EXPR y "${CMAKE_MATCH_3} * ${width} / 480")
-    set(line "${CMAKE_MATCH_1} ${x} ${y}")
-  endif()
-  string(APPEND scaled "${line}\n")
-endforeach()
-file(WRITE ${WORK}/script.txt "${scaled}")
+include(${CMAKE_CURRENT_LIST_DIR}/ScaleScript.cmake)
+scale_script(${SCRIPT} ${WORK}/script.txt ${width})
 
 # The leak checker trips over the GL driver's thread-local storage in the host; the unit tests check leaks.
 execute_process(

@@ -140,7 +140,8 @@ TEST(HostInputTest, TypedTextAndEditingKeysGoToTheEditBoxFirst) {
 TEST(HostInputTest, CommandLineOptions) {
     const char* argv[] = {"melvarin",     "--size", "800x1280", "--headless", "--frames", "120",
                           "--screenshot", "o.png",  "--script", "s.txt",      "--assets", "A",
-                          "--writable",   "W",      "--lang",   "cht",        "--midi",   "m.mid"};
+                          "--writable",   "W",      "--lang",   "cht",        "--midi",   "m.mid",
+                          "--user-name",  "Ann Lee"};
     HostOptions o;
     std::string error;
     ASSERT_TRUE(parseHostOptions(std::size(argv), argv, o, error)) << error;
@@ -149,6 +150,7 @@ TEST(HostInputTest, CommandLineOptions) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.screenshot + o.script + o.assets + o.writable + o.lang + o.midi, "o.pngs.txtAWchtm.mid");
+    EXPECT_EQ(o.userName, "Ann Lee");
 
     HostOptions defaults;
     ASSERT_TRUE(parseHostOptions(1, argv, defaults, error));
@@ -167,6 +169,7 @@ TEST(HostInputTest, CommandLineOptions) {
         {{"melvarin", "--size", "480x800px"}, "bad value for --size: 480x800px"},
         {{"melvarin", "--frames", "-3"}, "bad value for --frames: -3"},
         {{"melvarin", "--script", ""}, "--script needs a value"},
+        {{"melvarin", "--user-name"}, "--user-name needs a value"},
     };
     for (const Bad& b : bad) {
         HostOptions options;

@@ -4,9 +4,9 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK} ${SCREENS})
 
 # Runs the program with `script` on the writable folder WORK/<name> (kept across runs of one name),
-# serving WORK/served; extra arguments go to the program. Before them, "DOWN" makes the server absent
-# and "ASSETS DIR" fills the asset templates of DIR with the server's address into WORK/assets, which
-# the program then searches first.
+# serving WORK/served, in a window of SIZE (480x800 unless set); extra arguments go to the program.
+# Before them, "DOWN" makes the server absent and "ASSETS DIR" fills the asset templates of DIR with
+# the server's address into WORK/assets, which the program then searches first.
 function(run_program name script)
   set(writable ${WORK}/${name})
   file(MAKE_DIRECTORY ${writable} ${WORK}/served)
@@ -30,10 +30,13 @@ function(run_program name script)
       list(APPEND extra --assets ${WORK}/assets/)
     endif()
   endif()
+  if(NOT SIZE)
+    set(SIZE 480x800)
+  endif()
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env MELVARIN_AUDIO=offline MELVARIN_PLAY_LOG=${WORK}/${name}.log
             ${TOOL} serve ${WORK}/served ${WORK}/${name}-requests.txt ${serving} --
-            ${MELVARIN} --headless --net-sync --lang en --size 480x800 --writable ${writable}/ --script ${script} ${extra}
+            ${MELVARIN} --headless --net-sync --lang en --size ${SIZE} --writable ${writable}/ --script ${script} ${extra}
     WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_QUIET)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the ${name} run failed (${rc})")
