@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -60,6 +61,15 @@ const nlohmann::json* infoOf(const nlohmann::json& element, size_t count) {
 
 double numberAt(const nlohmann::json& array, size_t index) {
     return array[index].get<double>();
+}
+
+// The number at `index` as a float; false when it is no number or no finite float holds it.
+bool floatAt(const nlohmann::json& array, size_t index, float& value) {
+    if (!array[index].is_number()) return false;
+    double number = numberAt(array, index);
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) return false;
+    value = static_cast<float>(number);
+    return true;
 }
 
 // The answer's "result" number; false when it has none.
@@ -174,11 +184,13 @@ void MyHttpClient::parseLightInfo(const char* body, size_t length) {
         for (const nlohmann::json& element : *stat) {
             if (lightCount == kMaxLightPoints) break;
             const nlohmann::json* info = infoOf(element, 3);
-            if (!info || !(*info)[0].is_number() || !(*info)[1].is_number() || !(*info)[2].is_number())
+            float longitude = 0, latitude = 0;
+            if (!info || !(*info)[0].is_number() || !floatAt(*info, 1, longitude) ||
+                !floatAt(*info, 2, latitude))
                 continue;
             LightPoint_& point = lightPoints[lightCount++];
-            point.longitude = static_cast<float>(numberAt(*info, 1));
-            point.latitude = static_cast<float>(numberAt(*info, 2));
+            point.longitude = longitude;
+            point.latitude = latitude;
             point.weight = 1.0f;
             point.count = jsonIntAt(*info, 0, 0);
         }

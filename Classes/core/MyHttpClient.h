@@ -46,6 +46,8 @@ public:
     // Copies up to `max` light points into `points`; answers how many.
     int fillLightPointsInfo(LightPoint_* points, int max) const;
     int getLightCount() const { return lightCount; }
+    // Whether points arrived since the last light or score request.
+    bool isLightsReceived() const { return lightsReceived; }
     // Sends the total score and asks for the ranking; 1 when a request went out.
     int sendMyScoreAndGetRanking(int score);
     const stage::RefArray<RankingListItem>& getRankingList() const { return rankingList; }

@@ -4,8 +4,8 @@
 #include "play/PlayScene2.h"
 #include "play/PlaySceneSolo2.h"
 #include "play/TutorialScene.h"
-#include "play/WorldStandInLayer.h"
 #include "screens/PianoSettingsView.h"
+#include "screens/PlayWorldScene.h"
 #include "screens/RankingScene.h"
 #include "screens/SongOnlineScene.h"
 #include "screens/SongOnlineSceneEx2.h"
@@ -97,7 +97,7 @@ void SceneManager::startPianoGameMode(TransitionCode code, bool multiplayer) {
 }
 
 void SceneManager::startPianoWorld(TransitionCode code) {
-    showScene(WorldStandInLayer::scene(), code);
+    showScene(PlayWorldScene::scene(), code);
 }
 
 void SceneManager::startRankingScene(TransitionCode code) {

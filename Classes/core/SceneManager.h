@@ -32,7 +32,7 @@ public:
     static void startSettings(TransitionCode code);
     // The game scene (its play-mode menu first; the duel layout with `multiplayer`).
     static void startPianoGameMode(TransitionCode code, bool multiplayer);
-    // The globe (a labelled stand-in whose back key returns to the start menu).
+    // The world globe.
     static void startPianoWorld(TransitionCode code);
     // The ranking list as a screen of its own.
     static void startRankingScene(TransitionCode code);

@@ -4,6 +4,7 @@
 #include "EffectsShowcase.h"
 #include "FirstGenEntries.h"
 #include "FluteShowcase.h"
+#include "GlobeEntries.h"
 #include "KeyboardShowcase.h"
 #include "LaneShowcase.h"
 #include "NoteShowcase.h"
@@ -48,6 +49,8 @@ const DeveloperScene kScenes[] = {
     {"songbook", createSongBookScene},
     {"melody-tool", createMelodyToolScene},
     {"instrument-demo", createInstrumentDemoScene},
+    {"globe", createGlobeCommandScene},
+    {"layer3d", createLayer3DScene},
     {"solo-first", createFirstSoloScene},
     {"songs-first", createEarlierBrowserScene},
     {"mainmenu", createMainMenuScene},

@@ -23,9 +23,10 @@
 namespace {
 
 constexpr int kDrumKit = 128;
-constexpr int kSpinZ = 1;             // spin sprite, glow and click line
-constexpr int kEffectZ = 13;          // status texts and flying notes
-constexpr int kRippleZ = 17;          // touch ripples
+constexpr uint8_t kTurningGlowOpacity = 130;  // the glow that turns instead of blinking
+constexpr int kSpinZ = 1;                     // spin sprite, glow and click line
+constexpr int kEffectZ = 13;                  // status texts and flying notes
+constexpr int kRippleZ = 17;                  // touch ripples
 constexpr int kReplayWindowMs = 249;  // a note the song played can be played again this close to the clock
 constexpr int kChordWindowMs = 24;    // notes this close to the earliest coming one play together
 
@@ -108,7 +109,7 @@ void NoteSpriteManager::addSpinSprite(const stage::Vec2& point) {
     }
     if (!glowSprite) return;
     detach(glowSprite);
-    glowSprite->setOpacity(globe ? 255 : 130);
+    glowSprite->setOpacity(globe ? 255 : kTurningGlowOpacity);
     glowSprite->setPosition(point);
     glowSprite->setScale(static_cast<float>(uiDefinition->spinScale));
     if (layer) layer->addChild(glowSprite, kSpinZ);
@@ -416,10 +417,13 @@ void NoteSpriteManager::updateSprites(float dt) {
         clickLine->setOpacity(static_cast<uint8_t>(opacity));
     }
     if (glowSprite && glowSprite->getParent()) {
-        if (globe)
+        if (globe) {
             glowSprite->setOpacity(static_cast<uint8_t>(100 + std::abs(elapsed % 3000 - 1500) * 300 / 3000));
-        else
+        } else {
+            // The globe hides the glow while its flag is off for a touch: bring it back here.
+            glowSprite->setOpacity(kTurningGlowOpacity);
             glowSprite->setRotation((elapsed % 10000) * 360.0f / 10000);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The desktop host's run: a window with a 60 Hz loop, or a fixed number of off-screen frames.
 #include "HostApp.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <chrono>
@@ -65,9 +66,30 @@ bool saveScreenshot(stage::GLView& view, const std::string& file) {
     return false;
 }
 
-// One frame: the script's input due now, the engine's frame, the script's screenshots of it.
+// Says how deep the view's depth buffer is (the globe needs one).
+void logDepthBits(stage::GLView& view) {
+    view.makeCurrent();
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    std::printf("melvarin: GL_DEPTH_BITS %d\n", bits);
+}
+
+// The script's context losses due now: a new context, then what the platform's renderer calls.
+void loseContexts(unsigned frame, HostScript& script, stage::GLView& view, const ContextFunction& replaced) {
+    for (size_t n = script.takeContextLosses(frame); n > 0; --n) {
+        if (!view.replaceContext()) {
+            std::fprintf(stderr, "melvarin: the view cannot replace its GL context\n");
+            continue;
+        }
+        if (replaced) replaced();
+    }
+}
+
+// One frame: the script's context losses and input due now, the engine's frame, the script's
+// screenshots of it.
 bool runFrame(unsigned frame, HostScript& script, InputSink& input, stage::GLView& view,
-              const std::function<void()>& step) {
+              const ContextFunction& replaced, const std::function<void()>& step) {
+    loseContexts(frame, script, view, replaced);
     script.deliverInput(frame, input);
     step();
     bool ok = true;
@@ -86,19 +108,21 @@ bool tearDown(const HostScript& script) {
     return pending == 0;
 }
 
-int runHeadless(const HostOptions& options, HostScript& script, const StartFunction& start) {
-    stage::EglGLView view(options.width, options.height);
+int runHeadless(const HostOptions& options, HostScript& script, const StartFunction& start,
+                const ContextFunction& replaced) {
+    stage::EglGLView view(options.width, options.height, true);
     if (!view.isValid()) {
         std::fprintf(stderr, "melvarin: no headless EGL context (is Mesa installed?)\n");
         return 1;
     }
     stage::Director* director = stage::Director::shared();
     EngineInput input([&view] { return view.getFrameSize(); });
+    logDepthBits(view);
     start(view);
     unsigned frames = options.frames > 0 ? unsigned(options.frames) : script.lastFrame() + 1;
     bool ok = true;
     for (unsigned frame = 0; frame < frames && !director->isEnded(); ++frame)
-        ok = runFrame(frame, script, input, view,
+        ok = runFrame(frame, script, input, view, replaced,
                       [director, &options] {
                           if (options.netSync) waitForAnswers();
                           director->stepFrame(kHeadlessStep);
@@ -137,8 +161,8 @@ bool pollEvents(SdlInput& input, const FileFunction& fileDropped) {
 }
 
 int runWindow(const HostOptions& options, HostScript& script, const StartFunction& start,
-              const FileFunction& fileDropped) {
-    stage::SdlGLView view("Melvarin", options.width, options.height);
+              const FileFunction& fileDropped, const ContextFunction& replaced) {
+    stage::SdlGLView view("Melvarin", options.width, options.height, true);
     if (!view.isValid()) {
         std::fprintf(stderr, "melvarin: cannot open a window (%s); try --headless\n", SDL_GetError());
         return 1;
@@ -151,13 +175,14 @@ int runWindow(const HostOptions& options, HostScript& script, const StartFunctio
     };
     EngineInput engineInput(windowSize);
     SdlInput sdlInput(engineInput, windowSize);
+    logDepthBits(view);
     start(view);
     bool ok = true;
     auto next = std::chrono::steady_clock::now();
     for (unsigned frame = 0;
          !director->isEnded() && (options.frames == 0 || frame < unsigned(options.frames)); ++frame) {
         if (!pollEvents(sdlInput, fileDropped)) break;
-        ok = runFrame(frame, script, engineInput, view, [director] { director->mainLoop(); }) && ok;
+        ok = runFrame(frame, script, engineInput, view, replaced, [director] { director->mainLoop(); }) && ok;
         // Sleep out the rest of the frame; after a slow frame start afresh rather than rush to catch up.
         next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(director->getAnimationInterval()));
@@ -183,20 +208,21 @@ bool hasDisplay() {
 
 }  // namespace
 
-int runHost(const HostOptions& options, const StartFunction& start, const FileFunction& fileDropped) {
+int runHost(const HostOptions& options, const StartFunction& start, const FileFunction& fileDropped,
+            const ContextFunction& contextReplaced) {
     configureFiles(options);
     HostScript script;
     if (!options.script.empty() && !loadScript(options.script, script)) return 2;
     stage::Director::shared()->setAnimationInterval(1.0 / 60);
-    if (options.headless) return runHeadless(options, script, start);
-    if (hasDisplay()) return runWindow(options, script, start, fileDropped);
+    if (options.headless) return runHeadless(options, script, start, contextReplaced);
+    if (hasDisplay()) return runWindow(options, script, start, fileDropped, contextReplaced);
     // A window nobody sees would run forever: a run that asked for a screenshot still gets it.
     if (options.screenshot.empty()) {
         std::fprintf(stderr, "melvarin: no display to open a window on, use --headless\n");
         return 2;
     }
     std::fprintf(stderr, "melvarin: no display, so running headless for the screenshot\n");
-    return runHeadless(options, script, start);
+    return runHeadless(options, script, start, contextReplaced);
 }
 
 }  // namespace host

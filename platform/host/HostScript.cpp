@@ -163,6 +163,13 @@ bool dump(Args& args, Builder& out) {
     return true;
 }
 
+// lose-context: the GL context is replaced by a new one before this frame, as a phone does.
+bool loseContext(Args& args, Builder& out) {
+    if (!args.done()) return false;
+    out.add(out.frame, ScriptEvent::Kind::LoseContext);
+    return true;
+}
+
 // wait N: later commands without "at" come N frames later.
 bool wait(Args& args, Builder& out) {
     unsigned count = 0;
@@ -183,6 +190,7 @@ const std::pair<const char*, Command> kCommands[] = {
     {"text", text},
     {"screenshot", screenshot},
     {"dump", dump},
+    {"lose-context", loseContext},
     {"wait", wait},
 };
 
@@ -276,13 +284,18 @@ std::vector<std::string> HostScript::takeDumps(unsigned frame) {
     return takeOutputs(ScriptEvent::Kind::Dump, nextDump_, frame);
 }
 
+size_t HostScript::takeContextLosses(unsigned frame) {
+    return takeOutputs(ScriptEvent::Kind::LoseContext, nextLoss_, frame).size();
+}
+
 size_t HostScript::pendingEvents() const {
     size_t pending = 0;
-    for (size_t i = std::min({nextInput_, nextShot_, nextDump_}); i < events_.size(); ++i) {
+    for (size_t i = std::min({nextInput_, nextShot_, nextDump_, nextLoss_}); i < events_.size(); ++i) {
         ScriptEvent::Kind kind = events_[i].kind;
-        size_t next = kind == ScriptEvent::Kind::Screenshot ? nextShot_
-                      : kind == ScriptEvent::Kind::Dump     ? nextDump_
-                                                            : nextInput_;
+        size_t next = kind == ScriptEvent::Kind::Screenshot    ? nextShot_
+                      : kind == ScriptEvent::Kind::Dump        ? nextDump_
+                      : kind == ScriptEvent::Kind::LoseContext ? nextLoss_
+                                                               : nextInput_;
         pending += i >= next ? 1 : 0;
     }
     return pending;

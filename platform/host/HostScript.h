@@ -10,7 +10,7 @@ namespace host {
 
 // One thing a script does at a frame; taps and drags are expanded into touches.
 struct ScriptEvent {
-    enum class Kind { Touch, Key, Text, Screenshot, Dump };
+    enum class Kind { Touch, Key, Text, Screenshot, Dump, LoseContext };
     unsigned frame = 0;  // frame it belongs to (counted from 0)
     Kind kind = Kind::Touch;
     TouchPhase phase = TouchPhase::Began;  // Touch: which phase
@@ -36,6 +36,8 @@ public:
     std::vector<std::string> takeScreenshots(unsigned frame);
     // The node-tree dumps due up to this frame; call after the frame is drawn.
     std::vector<std::string> takeDumps(unsigned frame);
+    // How many context losses are due up to this frame; call before the frame is stepped.
+    size_t takeContextLosses(unsigned frame);
     // Events not yet delivered or taken (the run ended before their frame).
     size_t pendingEvents() const;
 
@@ -47,6 +49,7 @@ private:
     size_t nextInput_ = 0;             // first touch or key not yet delivered
     size_t nextShot_ = 0;              // first screenshot not yet taken
     size_t nextDump_ = 0;              // first dump not yet written
+    size_t nextLoss_ = 0;              // first context loss not yet played
 };
 
 }  // namespace host

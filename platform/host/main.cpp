@@ -78,6 +78,11 @@ int main(int argc, char** argv) {
     auto dropped = [&](const std::string& path) {
         if (desktop) desktop->fileChosen(path);
     };
-    int code = host::runHost(options, start, dropped);
+    // As the platform's renderer does when its surface comes back with a new context.
+    auto contextReplaced = [] {
+        stage::Size size = stage::Director::shared()->getWinSize();
+        melvarinSurfaceCreated(static_cast<int>(size.width), static_cast<int>(size.height));
+    };
+    int code = host::runHost(options, start, dropped, contextReplaced);
     return opened ? code : 2;
 }

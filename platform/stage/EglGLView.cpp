@@ -67,6 +67,20 @@ void EglGLView::end() {
     context_ = nullptr;
 }
 
+bool EglGLView::replaceContext() {
+    if (!context_) return false;
+    EGLContext fresh = makeContext(display_);
+    if (fresh == EGL_NO_CONTEXT) return false;
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, fresh);
+    // The old names die with their context.
+    eglDestroyContext(display_, context_);
+    context_ = fresh;
+    framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
+    GLState::contextReplaced();
+    makeFramebuffer();
+    return true;
+}
+
 void EglGLView::setFrameSize(float width, float height) {
     if (int(width) <= 0 || int(height) <= 0) return;
     width_ = int(width);

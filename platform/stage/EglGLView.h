@@ -31,6 +31,8 @@ public:
     // One pixel as RGBA, (x, y) in GL points from the bottom-left.
     uint32_t pixelAt(int x, int y) const;
     void end() override;
+    // A new context and framebuffer in place of the old ones.
+    bool replaceContext() override;
 
 private:
     void makeFramebuffer();

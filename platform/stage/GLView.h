@@ -19,8 +19,14 @@ public:
     // Presents the frame just drawn.
     virtual void swapBuffers() {}
     // Writes the last drawn frame as a PNG; false when the view cannot read pixels.
-    virtual bool saveScreenshot(const std::string& pngPath) { (void)pngPath; return false; }
+    virtual bool saveScreenshot(const std::string& pngPath) {
+        (void)pngPath;
+        return false;
+    }
     virtual void end() {}
+    // Swaps the context for a new one, as a platform that lost it does: the old context's GL names
+    // die with it (GLState starts a new generation); false when the view has no GL or no new context.
+    virtual bool replaceContext() { return false; }
 };
 
 }  // namespace stage

@@ -56,6 +56,18 @@ Size SdlGLView::getFrameSize() const {
     return Size(float(width), float(height));
 }
 
+bool SdlGLView::replaceContext() {
+    if (!context_) return false;
+    SDL_GLContext fresh = SDL_GL_CreateContext(window_);
+    if (!fresh) return false;
+    SDL_GL_MakeCurrent(window_, fresh);
+    // The old names die with their context.
+    SDL_GL_DeleteContext(context_);
+    context_ = fresh;
+    GLState::contextReplaced();
+    return true;
+}
+
 void SdlGLView::setFrameSize(float width, float height) {
     if (window_ && int(width) > 0 && int(height) > 0) SDL_SetWindowSize(window_, int(width), int(height));
 }

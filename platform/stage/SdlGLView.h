@@ -27,6 +27,8 @@ public:
     bool saveScreenshot(const std::string& pngPath) override;
     // Closes the context and the window.
     void end() override;
+    // A new context on the window in place of the old one.
+    bool replaceContext() override;
 
 private:
     SDL_Window* window_ = nullptr;  // owned

@@ -215,6 +215,9 @@ TEST_F(MyHttpClientTest, LightAnswersKeepAtMost120PointsAndFailuresKeepTheOldOne
         {"incomplete points skipped", 200,
          R"({"stat":[{"info":[1,2]},{"info":[1,"x",3]},{"info":[5,10.5,20.25]}],"pubid":"b0c1d2e3f4a5b6c"})",
          kHttpLightsReceived, 1},
+        {"points no float holds skipped", 200,
+         R"({"stat":[{"info":[1,1e39,3]},{"info":[1,2,-1e300]},{"info":[5,10.5,20.25]}]})",
+         kHttpLightsReceived, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,6 +228,7 @@ TEST_F(MyHttpClientTest, LightAnswersKeepAtMost120PointsAndFailuresKeepTheOldOne
         ASSERT_TRUE(answered(before + 1));
         EXPECT_EQ(httpEvents.seen.back(), std::make_pair(c.code, 0));
         EXPECT_EQ(http->getLightCount(), c.count);
+        EXPECT_EQ(http->isLightsReceived(), c.code == kHttpLightsReceived);
     }
     ASSERT_EQ(http->fillLightPointsInfo(points, 10), 1);
     EXPECT_EQ(points[0].longitude, 10.5f);

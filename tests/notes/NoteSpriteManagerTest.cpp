@@ -403,3 +403,21 @@ TEST_F(NoteSpriteManagerTest, RatesOnlyTheSpritesOfThePreparedChord) {
 }
 
 }  // namespace
+
+TEST_F(NoteSpriteManagerTest, GlobeGlowBlinksAndComesBackOnceTheFlagClears) {
+    stage::RefPtr<NoteSpriteManager> globe(NoteSpriteManager::create(true));
+    ASSERT_TRUE(globe);
+    globe->setLayer(layer);
+    globe->addSpinSprite(stage::Vec2(240, 560));
+    stage::Sprite* glow = globe->getGlowSprite();
+    EXPECT_EQ(glow->getOpacity(), 255);
+    globe->updateSprites(1.5f);
+    EXPECT_EQ(glow->getOpacity(), 100);
+    globe->updateSprites(1.5f);
+    EXPECT_EQ(glow->getOpacity(), 250);
+    // The globe scene hides the glow for a touch and clears the flag when the touch is over.
+    globe->setGlobe(false);
+    glow->setOpacity(0);
+    globe->updateSprites(0.1f);
+    EXPECT_EQ(glow->getOpacity(), 130);
+}

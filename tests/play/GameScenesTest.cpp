@@ -1,10 +1,10 @@
-// The scene manager's game scene and globe stand-in.
+// The scene manager's game scene and the globe it opens.
 #include <gtest/gtest.h>
 
 #include "play/PlayModeMenu.h"
 #include "play/PlayScene2.h"
 #include "play/PlayTestFixture.h"
-#include "play/WorldStandInLayer.h"
+#include "screens/PlayWorldScene.h"
 #include "screens/StartScene2.h"
 
 namespace {
@@ -19,7 +19,7 @@ protected:
     }
 };
 
-TEST_F(GameScenesTest, TheGameModeOpensOnItsMenuAndTheGlobeStandInGoesBack) {
+TEST_F(GameScenesTest, TheGameModeOpensOnItsMenuAndTheGlobeGoesBackWhereItCameFrom) {
     runScene();
     makeCurrentSong("Song");
     SceneManager::startPianoGameMode(8, false);
@@ -29,7 +29,14 @@ TEST_F(GameScenesTest, TheGameModeOpensOnItsMenuAndTheGlobeStandInGoesBack) {
     EXPECT_EQ(AppContext::sharedContext()->commandTarget, game);
 
     game->playCommand(44, 0);
-    auto* world = dynamic_cast<WorldStandInLayer*>(shownLayer());
+    auto* world = dynamic_cast<PlayWorldScene*>(shownLayer());
+    ASSERT_NE(world, nullptr);
+    world->keyBackClicked();
+    ASSERT_NE(dynamic_cast<PlayScene2*>(shownLayer()), nullptr);
+
+    AppContext::sharedContext()->cameFromMenu = true;
+    SceneManager::startPianoWorld(1);
+    world = dynamic_cast<PlayWorldScene*>(shownLayer());
     ASSERT_NE(world, nullptr);
     world->keyBackClicked();
     EXPECT_NE(dynamic_cast<StartScene2*>(shownLayer()), nullptr);

@@ -12,9 +12,9 @@
 #include "play/PlayScene2.h"
 #include "play/PlaySceneSolo2.h"
 #include "play/TutorialScene.h"
-#include "play/WorldStandInLayer.h"
 #include "screens/InstrumentSlideShow.h"
 #include "screens/PianoSettingsView.h"
+#include "screens/PlayWorldScene.h"
 #include "screens/SongOnlineSceneEx2.h"
 #include "screens/StartScene2.h"
 #include "stage/Application.h"
@@ -169,7 +169,7 @@ TEST_F(StartScene2Test, EachCommandOpensItsScreen) {
         {StartScene2::kSolo, [&] { return shown<PlaySceneSolo2>() && context->currentSong == nullptr; }},
         {StartScene2::kOptions, [&] { return shown<PianoSettingsView>() != nullptr; }},
         {StartScene2::kTutorial, [&] { return shown<TutorialScene>() != nullptr; }},
-        {StartScene2::kWorld, [&] { return shown<WorldStandInLayer>() && context->cameFromMenu; }},
+        {StartScene2::kWorld, [&] { return shown<PlayWorldScene>() && context->cameFromMenu; }},
         {StartScene2::kCompetition, [&] { return shown<PlayScene2>() && context->competitionMode == 1; }},
     };
     for (const Case& c : cases) {

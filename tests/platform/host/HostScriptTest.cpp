@@ -37,6 +37,8 @@ public:
 std::vector<std::string> play(HostScript& script, unsigned lastFrame) {
     Recorder recorder;
     for (recorder.frame = 0; recorder.frame <= lastFrame; ++recorder.frame) {
+        for (size_t n = script.takeContextLosses(recorder.frame); n > 0; --n)
+            recorder.log.push_back(std::to_string(recorder.frame) + " lose-context");
         script.deliverInput(recorder.frame, recorder);
         for (const std::string& file : script.takeScreenshots(recorder.frame))
             recorder.log.push_back(std::to_string(recorder.frame) + " screenshot " + file);
@@ -67,6 +69,8 @@ TEST(HostScriptTest, CommandsBecomeTouchesKeysAndScreenshots) {
           "5 moved 0 (40,80)", "5 ended 0 (40,80)"}},
         {"at 9 key back\nat 9 key menu\nat 9 screenshot out.png\nat 9 dump tree.txt",
          {"9 back", "9 menu", "9 screenshot out.png", "9 dump tree.txt"}},
+        // A context loss comes before the frame's input.
+        {"at 3 key back\nat 3 lose-context\nat 6 lose-context", {"3 lose-context", "3 back", "6 lose-context"}},
         // Lines without "at" follow the last "at", moved on by "wait"; lines may come out of order.
         {"# warm up\n\nat 10 key back   # trailing comment\nwait 5\ntap 1 2\nat 2 key menu",
          {"2 menu", "10 back", "15 began 0 (1,2)", "16 ended 0 (1,2)"}},
@@ -94,6 +98,7 @@ TEST(HostScriptTest, BadLinesAreNamedByNumber) {
         {"screenshot", "line 1: screenshot: expected an argument at the end of the line"},
         {"wait -2", "line 1: wait: expected a frame count, found \"-2\""},
         {"text", "line 1: text: expected the text to type"},
+        {"lose-context now", "line 1: lose-context: expected the end of the line, found \"now\""},
         {"at 99999999 tap 1 1", "line 1: expected \"at FRAME command ...\""},
         // Touches are checked in the order they play, whatever the order of the lines.
         {"at 1 down 3 1 1\nat 2 up 3 1 1\nat 3 move 3 1 1", "line 3: touch 3 is not down"},

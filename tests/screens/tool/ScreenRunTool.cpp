@@ -39,6 +39,13 @@ int unpack(const std::string& path, const std::string& outPath) {
     return out ? 0 : 1;
 }
 
+// Writes the packed twin (".sht") of a plain file, as the game keeps its settings copy.
+int pack(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return in && AppContext::packAndSaveDataToFile(body.data(), body.size(), path) > 0 ? 0 : 1;
+}
+
 // Every file under `folder` answers at "/" + its relative path; the upload addresses accept.
 void serveFolder(LoopbackServer& server, const std::filesystem::path& folder) {
     if (std::filesystem::is_directory(folder)) {
@@ -134,10 +141,11 @@ int main(int argc, char** argv) {
     std::string verb = argc > 1 ? argv[1] : "";
     if (verb == "song" && argc == 3) return writeSong(argv[2]);
     if (verb == "unpack" && argc == 4) return unpack(argv[2], argv[3]);
+    if (verb == "pack" && argc == 3) return pack(argv[2]);
     if (verb == "serve" && argc > 5) return serve(argc, argv);
-    std::fprintf(
-        stderr,
-        "usage: screens_run_tool song FILE | unpack FILE OUT | serve DIR LOG [--down] [--assets FROM TO] -- "
-        "COMMAND...\n");
+    std::fprintf(stderr,
+                 "usage: screens_run_tool song FILE | unpack FILE OUT | pack FILE | serve DIR LOG [--down] "
+                 "[--assets FROM TO] -- "
+                 "COMMAND...\n");
     return 2;
 }
