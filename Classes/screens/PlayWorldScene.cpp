@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "AchievementLayer.h"
 #include "AppContext.h"
 #include "AppUIDefinition.h"
 #include "Earth3DLayer.h"
@@ -14,6 +15,7 @@
 #include "MyMessageBox.h"
 #include "NoteRole.h"
 #include "PianoPlayer.h"
+#include "RankingScene.h"
 #include "SceneManager.h"
 #include "SongItem.h"
 #include "SongList.h"
@@ -289,6 +291,20 @@ void PlayWorldScene::pausePlayMenu() {
     pauseMenu = showOverlay(menu);
 }
 
+void PlayWorldScene::showAchievement() {
+    achievementPanel = showOverlay(
+        AchievementLayer::create(static_cast<int>(window.width), static_cast<int>(window.height)));
+}
+
+void PlayWorldScene::showRanking() {
+    rankingPanel = showOverlay(RankingScene::create(stage::Color4B{0, 0, 0, 200}));
+}
+
+void PlayWorldScene::updateSubLayerUI() {
+    // Only showAchievement fills this slot.
+    if (achievementPanel) static_cast<AchievementLayer*>(achievementPanel)->updateUI();
+}
+
 void PlayWorldScene::playCurrentSong() {
     if (!currentSong) return;
     if (currentSong->lock == kLockOpen) {
@@ -331,9 +347,19 @@ void PlayWorldScene::playCommand(int command, int) {
         case kSkipPrelude:
             player->skipPrelude(true);
             break;
+        case kAchievement:
+            showAchievement();
+            break;
+        case kRanking:
+        case kRankingToo:
+            showRanking();
+            break;
         case kClosePanel:
         case kPanelBack:
             removeAllMenu();
+            break;
+        case kNameSet:
+            updateSubLayerUI();
             break;
         case kRebuildGlobe:
             buildWorldEarth3DLayer();

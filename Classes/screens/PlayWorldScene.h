@@ -34,8 +34,12 @@ public:
     static constexpr int kPause = 11;
     static constexpr int kPlayThis = 14;
     static constexpr int kSkipPrelude = 18;
+    static constexpr int kAchievement = 54;
+    static constexpr int kRanking = 55;
+    static constexpr int kRankingToo = 56;
     static constexpr int kClosePanel = 57;
     static constexpr int kPanelBack = 59;
+    static constexpr int kNameSet = 62;
     static constexpr int kRebuildGlobe = 64;
     static constexpr int kOverlayZ = 200;
     static constexpr int kButtonZ = 50;
@@ -65,6 +69,12 @@ public:
     void removeAllMenu();
     // The pause panel, titled with the current song.
     void pausePlayMenu();
+    // The achievement panel, in place of any other panel.
+    void showAchievement();
+    // The ranking panel, in place of any other panel.
+    void showRanking();
+    // The achievement panel, when shown, shows the current user name.
+    void updateSubLayerUI();
 
     void playCommand(int command, int param) override;
     void playNoteNotify(MidiEvent* event) override;

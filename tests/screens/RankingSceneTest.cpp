@@ -11,6 +11,8 @@
 #include "MyTableView.h"
 #include "ScreenTestSupport.h"
 #include "play/PlayScene2.h"
+#include "screens/AchievementLayer.h"
+#include "screens/PlayWorldScene.h"
 #include "screens/RankingListView.h"
 #include "screens/RankingScene.h"
 #include "screens/StartScene2.h"
@@ -252,6 +254,46 @@ TEST_F(RankingSceneTest, AsAnOverlayItLeavesTheCommandTargetAndSlidesInAndOut) {
     frames(20);
     EXPECT_EQ(findNode<RankingScene>(scene), nullptr);
     AppContext::sharedContext()->commandTarget = nullptr;
+}
+
+TEST_F(RankingSceneTest, OnTheGlobeTheRankingAndTheAchievementPanelsOpenEachOther) {
+    server.reply(kRankingPath, 200, R"({"ranking":[{"info":["Ann","Paris","Level 3",900]}]})");
+    SceneManager::startPianoWorld(0);
+    frames(2);
+    PlayWorldScene* world = findNode<PlayWorldScene>(stage::Director::shared()->getRunningScene());
+    ASSERT_NE(world, nullptr);
+    auto shown = [world] {
+        stage::Node* ranking = findNode<RankingScene>(world);
+        stage::Node* achievement = findNode<AchievementLayer>(world);
+        return std::string(ranking ? "ranking" : "") + (achievement ? "achievement" : "");
+    };
+    world->playCommand(PlayWorldScene::kRanking, 0);
+    panel = findNode<RankingScene>(world);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getOpacity(), 200);
+    EXPECT_EQ(AppContext::sharedContext()->commandTarget, world);
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(rows(), 1u);
+    EXPECT_TRUE(world->isMenuShow());
+    world->keyBackClicked();  // a shown panel keeps the world's back key from leaving
+    frames(30);
+    press(panel->getAchievementButton());
+    frames(30);  // the ranking slides out and goes
+    EXPECT_EQ(shown(), "achievement");
+    AchievementLayer* achievement = findNode<AchievementLayer>(world);
+    // A name from the dialog shows at once.
+    AppContext::sharedContext()->setUserName("Ann Lee");
+    world->playCommand(PlayWorldScene::kNameSet, 0);
+    EXPECT_EQ(achievement->getNameButton()->getTrueTypeLabel()->getString(), "Ann Lee");
+    press(achievement->getOkButton());
+    frames(30);
+    EXPECT_EQ(shown(), "ranking");
+    panel = findNode<RankingScene>(world);
+    press(panel->getBackArrow());
+    frames(30);
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(world->isMenuShow());
+    EXPECT_EQ(findNode<PlayWorldScene>(stage::Director::shared()->getRunningScene()), world);
 }
 
 }  // namespace

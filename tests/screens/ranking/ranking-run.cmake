@@ -1,6 +1,7 @@
 # The ranking list and the achievement panel in the real program (cmake -P): served rows; with the
 # server down the error and Refresh, which fails again; the name the desktop's name dialog answers
-# (--user-name) is stored and shown by the start menu's achievement panel, whose OK resumes the demo.
+# (--user-name) is stored and shown by the start menu's achievement panel, whose OK resumes the demo;
+# over the globe the ranking's "[Achievement]" and the achievement panel's OK open each other.
 include(${SUPPORT}/ScreensRunSupport.cmake)
 file(MAKE_DIRECTORY ${WORK}/served/login)
 file(WRITE ${WORK}/served/login/getranking_gl.php
@@ -41,4 +42,16 @@ string(REGEX MATCH "^[0-9]+" frame "${first}")
 if(frame LESS 300)
   message(FATAL_ERROR "the demo played at frame ${frame} while the achievement panel was shown")
 endif()
+
+# Over the globe (command 55) each panel opens the other.
+run_program(globe ${SCRIPTS}/globe.txt --open globe:55)
+foreach(step globe-ranking globe-achievement globe-ranking-again)
+  expect_in(${WORK}/${step}.txt "PlayWorldScene")
+endforeach()
+expect_in(${WORK}/globe-ranking.txt "RankingScene")
+expect_in(${WORK}/globe-ranking.txt "\"1. Ann\"")
+expect_in(${WORK}/globe-achievement.txt "AchievementLayer")
+expect_not_in(${WORK}/globe-achievement.txt "RankingScene")
+expect_in(${WORK}/globe-ranking-again.txt "RankingScene")
+expect_not_in(${WORK}/globe-ranking-again.txt "AchievementLayer")
 keep_screenshots()
