@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kMoreAction = 1;
 constexpr int kHeaderAction = 2;
-constexpr int kOpenEntry = 14;
 constexpr int kBackgroundZ = 2;
 constexpr int kTitleTag = 1;
 constexpr int kShadeOpacity = 128;

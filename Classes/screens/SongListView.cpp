@@ -299,6 +299,7 @@ void SongListView::fillCell(stage::TableViewCell* cell, unsigned row, const stag
     std::snprintf(title, sizeof title, "%d. %s", static_cast<int>(row) + list->pageIndex * list->pageSize + 1,
                   entry->title.c_str());
     addLabel(cell, title, font, base * 0.9f, kCyan, {x, static_cast<float>(static_cast<int>(h * 0.5f))}, 0);
+    stage::LabelTTF* actionLabel = nullptr;
     if (listMode == 1 && entry->source == kSourceDemo) {
         if (MySpriteEx* lock =
                 addSquare(cell, "lock.png", static_cast<int>(h * 0.5f), {right - h, d}, kLockOpacity))
@@ -308,8 +309,8 @@ void SongListView::fillCell(stage::TableViewCell* cell, unsigned row, const stag
                              : entry->source == kSourceStored ? "Replay >>"
                                                               : "Play >>";
         if (listMode == 1) action = "Delete >>";
-        addLabel(cell, AppContext::LOCALIZE_STRING(action, action), font, base * 0.5f,
-                 listMode == 1 ? kWhite : kYellow, {right, d}, 1);
+        actionLabel = addLabel(cell, AppContext::LOCALIZE_STRING(action, action), font, base * 0.5f,
+                               listMode == 1 ? kWhite : kYellow, {right, d}, 1);
     }
     if (entry->extraValue > 0) {
         int side = static_cast<int>(base * 0.58f * 1.2f);
@@ -317,9 +318,16 @@ void SongListView::fillCell(stage::TableViewCell* cell, unsigned row, const stag
         addLabel(cell, std::to_string(entry->extraValue), "greenm03.ttf", base * 0.58f * 0.8f, kFavouriteBlue,
                  {w / 2 + static_cast<float>(side) * 0.7f, d}, 0);
     }
-    if (isOnline(entry))
-        addLabel(cell, levelLine(entry), font, base * 0.58f, kGrey,
-                 {static_cast<float>(static_cast<int>(w * 0.65f)), d}, 0);
+    if (!isOnline(entry)) return;
+    stage::LabelTTF* level = addLabel(cell, levelLine(entry), font, base * 0.58f, kGrey,
+                                      {static_cast<float>(static_cast<int>(w * 0.65f)), d}, 0);
+    // In a narrow table the level line would run into the action label: it then ends just before it.
+    if (!level || !actionLabel) return;
+    float actionLeft = right - actionLabel->getContentSize().width;
+    float gap = base * 0.3f;
+    float levelRight = level->getPosition().x + level->getContentSize().width;
+    if (levelRight > actionLeft - gap)
+        level->setPosition({std::max(x, actionLeft - gap - level->getContentSize().width), d});
 }
 
 // --- taps, commands and events ---------------------------------------------------------------

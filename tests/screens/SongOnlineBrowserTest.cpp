@@ -20,6 +20,7 @@
 #include "stage/EditBox.h"
 #include "stage/FileUtils.h"
 #include "stage/KeypadDispatcher.h"
+#include "stage/LabelTTF.h"
 #include "stage/TableViewCell.h"
 
 namespace {
@@ -252,6 +253,35 @@ TEST_F(SongOnlineBrowserTest, PageButtonsStayInsideANarrowTable) {
         ASSERT_TRUE(listAnswered(++asked));
         EXPECT_EQ(table->getPrevButton()->getPosition().x, c.prev);
         EXPECT_EQ(table->getNextButton()->getPosition().x, c.next);
+    }
+}
+
+TEST_F(SongOnlineBrowserTest, TheLevelLineEndsBeforeTheActionLabel) {
+    struct Case {
+        float width, height;  // window
+        bool moved;           // the level line left its place at 0.65 of the table
+    };
+    const Case cases[] = {{800, 480, false}, {480, 800, true}};
+    server.reply(kListPath, 200, serverPage(20, 45));
+    size_t asked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        openBrowser(c.width, c.height);
+        press(toolbarButton(SongOnlineScene::kNewest));
+        ASSERT_TRUE(listAnswered(++asked));
+        frames(1);
+        stage::LabelTTF* level = nullptr;
+        stage::LabelTTF* action = nullptr;
+        for (stage::Node* child : table->getTable()->cellAtIndex(0)->getChildren()) {
+            auto* label = dynamic_cast<stage::LabelTTF*>(child);
+            if (label && label->getString() == "LV: 2") level = label;
+            if (label && label->getString() == localised("Play >>")) action = label;
+        }
+        ASSERT_TRUE(level && action);
+        float width = table->getTable()->getViewSize().width;
+        EXPECT_LT(level->getPosition().x + level->getContentSize().width,
+                  action->getPosition().x - action->getContentSize().width);
+        EXPECT_EQ(level->getPosition().x != static_cast<float>(static_cast<int>(width * 0.65f)), c.moved);
     }
 }
 
