@@ -6,6 +6,7 @@
 
 #include "AppContext.h"
 #include "AppUIDefinition.h"
+#include "LabelFit.h"
 #include "MyButton.h"
 #include "MyHttpClient.h"
 #include "MySpriteEx.h"
@@ -220,10 +221,15 @@ void RankingListView::fillCell(stage::TableViewCell* cell, const RankingListItem
         cell->addChild(medal);
     }
     int level = AppContext::sharedContext()->getCurrentLevelByScore(item.score);
-    MyTableView::addLabel(cell, levelText(level), trueType, font * 0.6f, kStatusColour, {0.55f * w, middle},
-                          0);
+    stage::LabelTTF* levelLabel = MyTableView::addLabel(cell, levelText(level), trueType, font * 0.6f,
+                                                        kStatusColour, {0.55f * w, middle}, 0);
     std::string score =
         std::string(AppContext::LOCALIZE_STRING("Score", "Score")) + ": " + std::to_string(item.score);
-    MyTableView::addLabel(cell, score, trueType, font * 0.8f, kWhite,
-                          {static_cast<float>(whole(0.9 * w)), middle}, 1);
+    stage::LabelTTF* scoreLabel = MyTableView::addLabel(cell, score, trueType, font * 0.8f, kWhite,
+                                                        {static_cast<float>(whole(0.9 * w)), middle}, 1);
+    // In a narrow table the level would run into the score: it ends before it, right of the medal.
+    float gap = font * 0.3f;
+    if (levelLabel && scoreLabel)
+        LabelFit::fitInto(levelLabel, w / 2 + static_cast<float>(whole(h / 2)) / 2 + gap,
+                          LabelFit::drawnSpan(*scoreLabel).left - gap);
 }

@@ -4,12 +4,14 @@
 
 #include "AppContext.h"
 #include "AppUIDefinition.h"
+#include "LabelFit.h"
 #include "MyButton.h"
 #include "MyExtAPIs.h"
 #include "RankingListView.h"
 #include "SceneManager.h"
 #include "stage/Actions.h"
 #include "stage/Director.h"
+#include "stage/LabelBMFont.h"
 #include "stage/Scene.h"
 
 namespace {
@@ -67,6 +69,7 @@ bool RankingScene::init(const stage::Color4B& colour) {
     setTouchEnabled(true);
     showRankingList(false);
     addAchievementButton();
+    fitTitleBar();
     AppContext* context = AppContext::sharedContext();
     if (!context->isUserNameSet()) myextapis::MyExtAPIs::inputUserNameDialog("");
     return true;
@@ -84,6 +87,21 @@ void RankingScene::addAchievementButton() {
     achievementButton->command = kAchievement;
     achievementButton->setPosition(0.85f * window.width, window.height - 2.0f * static_cast<float>(fontSize));
     addChild(achievementButton, kAchievementZ);
+}
+
+void RankingScene::fitTitleBar() {
+    stage::Size window = windowSize();
+    float gap = static_cast<float>(whole(10 * metrics->uiScale));
+    float captionX = achievementButton->getPosition().x;
+    stage::Node* caption = achievementButton->getFontLabel();
+    if (!caption) return;
+    LabelFit::fitInto(caption, gap - captionX, window.width - gap - captionX);
+    stage::Node* title = titleButton ? titleButton->getFontLabel() : nullptr;
+    if (!title) return;
+    float left = backArrow ? backArrow->getRect().maxX() + gap : gap;
+    float right = captionX + LabelFit::drawnSpan(*caption).left - gap;
+    float titleX = titleButton->getPosition().x;
+    LabelFit::fitInto(title, left - titleX, right - titleX);
 }
 
 void RankingScene::showRankingList(bool animate) {

@@ -58,6 +58,8 @@ private:
     static RankingScene* build(const stage::Color4B& colour, bool commandTarget);
     // The "[Achievement]" caption at the top right.
     void addAchievementButton();
+    // Keeps the caption inside the window and the title between the back arrow and the caption.
+    void fitTitleBar();
 
     MyButton* titleButton = nullptr;        // child: the title across the top
     RankingListView* listView = nullptr;    // child: the list

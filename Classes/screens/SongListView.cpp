@@ -8,6 +8,7 @@
 
 #include "AppContext.h"
 #include "AppUIDefinition.h"
+#include "LabelFit.h"
 #include "LoadingSprite.h"
 #include "MyButton.h"
 #include "MyMessageBox.h"
@@ -323,11 +324,7 @@ void SongListView::fillCell(stage::TableViewCell* cell, unsigned row, const stag
                                       {static_cast<float>(static_cast<int>(w * 0.65f)), d}, 0);
     // In a narrow table the level line would run into the action label: it then ends just before it.
     if (!level || !actionLabel) return;
-    float actionLeft = right - actionLabel->getContentSize().width;
-    float gap = base * 0.3f;
-    float levelRight = level->getPosition().x + level->getContentSize().width;
-    if (levelRight > actionLeft - gap)
-        level->setPosition({std::max(x, actionLeft - gap - level->getContentSize().width), d});
+    LabelFit::fitInto(level, x, LabelFit::drawnSpan(*actionLabel).left - base * 0.3f);
 }
 
 // --- taps, commands and events ---------------------------------------------------------------

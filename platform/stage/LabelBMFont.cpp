@@ -1,6 +1,8 @@
 // Bitmap-font labels: glyph rectangles from the font, laid out in lines, drawn as quads.
 #include "LabelBMFont.h"
 
+#include <algorithm>
+
 #include "TextLayout.h"
 #include "TextureCache.h"
 #include "TexturedQuad.h"
@@ -71,8 +73,12 @@ void LabelBMFont::layout() {
     float lineHeight = font_->getLineHeight();
     float width = width_ > 0 ? width_ : TextLayout::widestLine(lines);
     float height = text.empty() ? 0 : float(lines.size()) * lineHeight;
+    float left = width;
+    float right = 0;
     for (size_t l = 0; l < lines.size(); ++l) {
         float pen = TextLayout::alignOffset(alignment_, width, lines[l].width);
+        left = std::min(left, pen);
+        right = std::max(right, pen + lines[l].width);
         float lineTop = height - float(l) * lineHeight;
         for (size_t i = lines[l].begin; i < lines[l].end; ++i) {
             const BMFontChar* glyph = chars[i];
@@ -85,6 +91,7 @@ void LabelBMFont::layout() {
             pen += advances[i];
         }
     }
+    textBounds_ = text.empty() ? Rect() : Rect(left, 0, right - left, height);
     setContentSize(Size(width, height));
 }
 

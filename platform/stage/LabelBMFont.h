@@ -32,6 +32,9 @@ public:
     float getWidth() const { return width_; }
     void setAlignment(TextAlignment alignment);
     TextAlignment getAlignment() const { return alignment_; }
+    // Where the laid-out lines lie in node space: the aligned lines' span by their height. Narrower
+    // than the content size when the text is shorter than the wrap width.
+    const Rect& getTextBounds() const { return textBounds_; }
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
@@ -48,6 +51,7 @@ private:
     RefPtr<BMFontConfiguration> font_;               // shared parsed font
     std::vector<RefPtr<Texture2D>> pages_;           // the font's page textures, by index
     std::vector<PlacedGlyph> glyphs_;                // what draw shows
+    Rect textBounds_;                                // the lines' extent, node space
     std::string text_;                               // UTF-8 text
     float width_ = 0;                                // wrap width, 0 for none
     TextAlignment alignment_ = TextAlignment::Left;  // lines in the width

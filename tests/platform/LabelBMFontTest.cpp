@@ -82,6 +82,34 @@ TEST_F(LabelBMFontTest, BreaksAtTheLineWidth) {
     EXPECT_EQ(label->getContentSize(), Size(23, 16));
 }
 
+TEST_F(LabelBMFontTest, TextBoundsAreWhereTheAlignedLinesLie) {
+    struct Case {
+        const char* text;
+        float width;  // wrap width, 0 for none
+        TextAlignment alignment;
+        Rect bounds;
+    } cases[] = {
+        {"A B", 0, TextAlignment::Center, {0, 0, 23, 16}},  // no wrap width: the content size
+        {"A B", 25, TextAlignment::Left, {0, 0, 23, 16}},
+        {"A B", 25, TextAlignment::Center, {1, 0, 23, 16}},
+        {"A", 25, TextAlignment::Right, {15, 0, 10, 16}},
+        {"A B A B A", 25, TextAlignment::Center, {1, 0, 23, 48}},  // the widest line spans the rest
+        {"A\nBB", 100, TextAlignment::Center, {42, 0, 16, 32}},
+        {"", 25, TextAlignment::Center, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        LabelBMFont* label = LabelBMFont::create(c.text, "test.fnt", c.width, c.alignment);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getTextBounds(), c.bounds);
+    }
+    // A new text lays the bounds out again.
+    LabelBMFont* label = LabelBMFont::create("A", "test.fnt", 100, TextAlignment::Center);
+    ASSERT_NE(label, nullptr);
+    label->setString("A B");
+    EXPECT_EQ(label->getTextBounds(), Rect(38.5f, 0, 23, 16));
+}
+
 TEST_F(LabelBMFontTest, ToleratesWhatToolsWrite) {
     // Windows line ends, a missing-glyph entry of id -1, unknown tags, keys in another order.
     writeFont("quirky.fnt",

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 
+#include "AppUIDefinition.h"
 #include "MyHttpClient.h"
 #include "MyHttpClientDelegate.h"
 #include "MyTableView.h"
@@ -16,6 +19,8 @@
 #include "screens/RankingListView.h"
 #include "screens/RankingScene.h"
 #include "screens/StartScene2.h"
+#include "stage/LabelBMFont.h"
+#include "stage/LabelTTF.h"
 #include "stage/TableViewCell.h"
 
 namespace {
@@ -133,6 +138,60 @@ TEST_F(RankingSceneTest, ServedRowsShowRankNameInfoLevelAndScore) {
     // The list asked with the score 0, which only fetches the ranking.
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests()[0].target.rfind(std::string(kRankingPath) + "?score=0&", 0), 0u);
+}
+
+// Left and right edge of what a label draws, in window space: a bitmap font's lines, else its content.
+std::pair<float, float> drawnEdges(stage::Node* label) {
+    float from = 0;
+    float to = label->getContentSize().width;
+    if (auto* font = dynamic_cast<stage::LabelBMFont*>(label)) {
+        from = font->getTextBounds().minX();
+        to = font->getTextBounds().maxX();
+    }
+    return {label->convertToWorldSpace({from, 0}).x, label->convertToWorldSpace({to, 0}).x};
+}
+
+TEST_F(RankingSceneTest, ANarrowWindowKeepsTheTitleBarAndTheRowLabelsApart) {
+    struct Case {
+        float width, height;  // window
+        bool kept;            // the caption and the row labels stay where the layout puts them
+    };
+    const Case cases[] = {{1280, 800, true}, {480, 800, false}};
+    AppContext* context = AppContext::sharedContext();
+    int score = context->getScoreByLevel(10) + 999;  // a high level and a long score
+    server.reply(kRankingPath, 200,
+                 R"({"ranking":[{"info":["Ann","Paris","",)" + std::to_string(score) + "]}]}");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        view.setFrameSize(c.width, c.height);
+        context->sharedAppUIDef()->init();
+        openRanking();
+        ASSERT_TRUE(answered());
+        ASSERT_EQ(rows(), 1u);
+        stage::Node* title = panel->getTitleButton()->getFontLabel();
+        stage::Node* caption = panel->getAchievementButton()->getFontLabel();
+        ASSERT_TRUE(title && caption);
+        auto [titleLeft, titleRight] = drawnEdges(title);
+        auto [captionLeft, captionRight] = drawnEdges(caption);
+        EXPECT_LT(panel->getBackArrow()->getRect().maxX(), titleLeft);
+        EXPECT_LT(titleRight, captionLeft);
+        EXPECT_LE(captionRight, c.width);
+        EXPECT_EQ(title->getScaleX(), title->getScaleY());
+        EXPECT_EQ(title->getPosition().y, 0);
+        std::vector<stage::LabelTTF*> labels;
+        for (stage::Node* child : list()->getTable()->cellAtIndex(0)->getChildren())
+            if (auto* label = dynamic_cast<stage::LabelTTF*>(child)) labels.push_back(label);
+        ASSERT_EQ(labels.size(), 4u);
+        stage::LabelTTF* level = labels[2];
+        ASSERT_EQ(level->getString(), "Level " + std::to_string(context->getCurrentLevelByScore(score)));
+        EXPECT_LT(drawnEdges(level).second, drawnEdges(labels[3]).first);
+        // Where there is room the caption stays centred at 0.85 and the level at 0.55, full size.
+        float tableWidth = list()->getTable()->getViewSize().width;
+        EXPECT_EQ(std::abs((captionLeft + captionRight) / 2 - 0.85f * c.width) < 0.5f, c.kept);
+        EXPECT_EQ(level->getPosition().x == 0.55f * tableWidth && level->getScale() == 1, c.kept);
+        stage::Director::shared()->replaceScene(stage::Scene::create());
+        frames(2);
+    }
 }
 
 TEST_F(RankingSceneTest, AFailureOffersRefreshWhichAsksAgain) {

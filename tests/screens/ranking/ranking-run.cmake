@@ -54,4 +54,10 @@ expect_in(${WORK}/globe-achievement.txt "AchievementLayer")
 expect_not_in(${WORK}/globe-achievement.txt "RankingScene")
 expect_in(${WORK}/globe-ranking-again.txt "RankingScene")
 expect_not_in(${WORK}/globe-ranking-again.txt "AchievementLayer")
+
+# The same rows in a landscape window.
+set(SIZE 1280x800)
+run_program(wide ${SCRIPTS}/wide.txt --open ranking --user-name "Ann Lee")
+unset(SIZE)
+expect_in(${WORK}/ranking-wide.txt "\"Score: 90000\"")
 keep_screenshots()
