@@ -103,6 +103,7 @@ int PianoPlayer::loadMusic(const char* path, bool keepFileLengths, long tag, int
     } else {
         songTag = tag;
         if (!importSong(path, keepFileLengths, melodyCode, skip)) return 0;
+        warmFirstTick();
     }
     dropPreparedChord();
     swipeMark = 0;
@@ -125,6 +126,22 @@ bool PianoPlayer::importSong(const char* path, bool keepFileLengths, int melodyC
     lyricsLoaded = path && lyrics->loadLyrics(replaceLastFour(path, lyricsEnding));
     melodySilenced = false;
     return true;
+}
+
+void PianoPlayer::warmFirstTick() {
+    // The first tick announces a whole lead time of notes and stages two chords. Doing that work once now
+    // and dropping it leaves the allocator and the caches ready, so the first tick of play stays short.
+    const MidiEventMan& song = parser->getEventMan();
+    song.getMidiEventListByTime(0, context->noteLeadTime + kChordSpanMs + 1);
+    for (int i = 0, from = 0; i < 2; ++i) {
+        std::unique_ptr<MidiEventList> chord = song.getPlayingMidiEventListByTime(from);
+        if (!chord) break;
+        from = chord->getEndEventTick() + 1;
+        engine->addNoteBegin();
+        for (const MidiEventSet* set = chord->getHead(); set; set = set->next) stageNote(*set);
+        engine->prepareSoundAllNotes();
+    }
+    engine->releaseReadySound();
 }
 
 void PianoPlayer::copySongFacts() {

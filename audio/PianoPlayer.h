@@ -171,6 +171,8 @@ public:
 private:
     // Reads and parses the song at path (null: an empty song); false when it cannot be read or parsed.
     bool importSong(const char* path, bool keepFileLengths, int melodyCode, bool skip);
+    // Runs the first tick's heavy parts once, their results dropped, so the first tick of play is short.
+    void warmFirstTick();
     // Takes the melody range, length and first melody time from the song.
     void copySongFacts();
     // Clears the clock, cursors, scores and the prepared chord.

@@ -62,6 +62,24 @@ double MIDISequencer::MsAt(MIDIClockTime clock, double rate) const {
     return state.cur_time_ms + (double(clock) - double(state.cur_clock)) * 1000.0 / rate;
 }
 
+bool MIDISequencer::TimeOf(MIDIClockTime clock, double* ms) const {
+    const MIDIMultiTrack* mt = state.multitrack;
+    const TimeInputs inputs{clock,
+                            state.cur_clock,
+                            state.cur_time_ms,
+                            GetCurrentTempo(),
+                            tempo_scale,
+                            mt ? mt->GetClksPerBeat() : 0,
+                            mt ? mt->GetClksPerSecond() : 0};
+    if (!(inputs == lastTime.inputs) || lastTime.rate < 0) {
+        lastTime.inputs = inputs;
+        lastTime.rate = ClocksPerSecond();
+        lastTime.ms = lastTime.rate > 0 ? MsAt(clock, lastTime.rate) : 0;
+    }
+    *ms = lastTime.ms;
+    return lastTime.rate > 0;
+}
+
 void MIDISequencer::ResetToZero() {
     for (MIDISequencerTrackState& t : state.track_state) t.GoToZero();
     state.iterator.GoToTime(0);
@@ -153,10 +171,7 @@ bool MIDISequencer::GetNextEventTime(MIDIClockTime* t) const {
 
 bool MIDISequencer::GetNextEventTimeMs(double* t) const {
     MIDIClockTime clock;
-    const double rate = ClocksPerSecond();
-    if (!GetNextEventTime(&clock) || !(rate > 0)) return false;
-    *t = MsAt(clock, rate);
-    return true;
+    return GetNextEventTime(&clock) && TimeOf(clock, t);
 }
 
 bool MIDISequencer::GetNextEventTimeMs(float* t) const {
@@ -173,8 +188,8 @@ bool MIDISequencer::GetNextEvent(int* track, MIDITimedBigMessage* msg) {
     const uint64_t beat = NextBeatTime();
     const bool marker = beat <= eventTime;
     const MIDIClockTime clock = marker ? static_cast<MIDIClockTime>(beat) : eventTime;
-    const double rate = ClocksPerSecond();
-    if (rate > 0) state.cur_time_ms = MsAt(clock, rate);
+    double ms;
+    if (TimeOf(clock, &ms)) state.cur_time_ms = ms;
     state.cur_clock = clock;
     if (marker)
         DeliverMarker(track, msg);

@@ -67,6 +67,9 @@ private:
     uint64_t NextBeatTime() const;
     // Milliseconds at `clock`, counted from the last delivered event.
     double MsAt(MIDIClockTime clock, double rate) const;
+    // Milliseconds at `clock` into `ms`; false when the song's rate is not positive. A walk asks for the
+    // next event's time and then takes the event: the second answer comes from the first.
+    bool TimeOf(MIDIClockTime clock, double* ms) const;
     void DeliverEvent(int* track, MIDITimedBigMessage* msg);
     void DeliverMarker(int* track, MIDITimedBigMessage* msg);
     // Delivers every event or marker at `clock`.
@@ -81,6 +84,25 @@ private:
     std::vector<MIDISequencerTrackProcessor> track_processors;  // one per track
     bool solo_mode = false;                                     // only track 0 and soloed tracks play
     int tempo_scale = 100;                                      // tempo in per cent of the written one
+
+    // What a time in milliseconds is computed from.
+    struct TimeInputs {
+        MIDIClockTime clock;     // the clock asked for
+        MIDIClockTime from;      // the last delivered event's clock
+        double fromMs;           // and its milliseconds
+        double tempo;            // track 0's tempo
+        int scale;               // the tempo scale
+        int division;            // clocks per beat
+        double clocksPerSecond;  // a time-code file's rate
+        bool operator==(const TimeInputs&) const = default;
+    };
+    // The last time computed.
+    struct LastTime {
+        TimeInputs inputs{};  // from these
+        double rate = -1;     // the rate then (none yet: not positive)
+        double ms = 0;        // the answer
+    };
+    mutable LastTime lastTime;  // the last answer of TimeOf
 };
 
 }  // namespace tonwell

@@ -2,6 +2,7 @@
 #include "StreamVoice.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "MixFormat.h"
 
@@ -13,8 +14,8 @@ void StreamVoice::start(const StreamFormat& format, FMOD_SOUND* handle, Callback
     gate_ = gate;
     chunkFrames_ = chunkPos_ = 0;
     requested_ = index_ = 0;
-    step_ = double(format.rate) / kMixRate;
-    phase_ = 0.0;
+    step_ = uint64_t(std::ldexp(double(format.rate) / kMixRate, kFractionBits) + 0.5);
+    phase_ = 0;
     if (format.setPosition && gate->enter()) {
         format.setPosition(handle, 0, 0, FMOD_TIMEUNIT_PCM);
         gate->leave();
@@ -28,7 +29,8 @@ void StreamVoice::start(const StreamFormat& format, FMOD_SOUND* handle, Callback
 
 void StreamVoice::mix(float* out, int frames, float gain0, float gain1) {
     // In pieces whose source frames fit the window, however fast the stream runs.
-    const int piece = std::max(1, int((kWindowFrames - 3) / (step_ + 1.0)));
+    const int piece =
+        std::max(1, int((kWindowFrames - 3) / (std::ldexp(double(step_), -kFractionBits) + 1.0)));
     const float slope = (gain1 - gain0) / float(frames);
     for (int done = 0; done < frames && !finished();) {
         const int n = std::min(piece, frames - done);
@@ -39,23 +41,28 @@ void StreamVoice::mix(float* out, int frames, float gain0, float gain1) {
 
 void StreamVoice::mixPiece(float* out, int frames, float gain, float slope) {
     // The source frames the piece reaches: a_, b_ and one more each time the position passes a frame.
-    const int reach = int(phase_ + frames * step_) + 2;
+    const int reach = int((phase_ + uint64_t(frames) * step_) >> kFractionBits) + 2;
     fillWindow(reach);
     // Output frames while the frame under the position is still the stream's (it may end in the piece).
-    const double left = double(format_.frames - index_);
-    int count = 0;
-    while (count < frames && phase_ + count * step_ < left) ++count;
-    // No branch in the loop, so the compiler can keep it in vector registers.
-    for (int i = 0; i < count; ++i) {
-        const double position = phase_ + i * step_;
-        const int k = int(position);
-        const float frac = float(position - k), g = gain + slope * float(i);
+    int count = frames;
+    const uint64_t left = format_.frames > index_ ? format_.frames - index_ : 0;
+    if (left < uint64_t(reach)) {
+        const uint64_t end = left << kFractionBits;
+        count =
+            end > phase_ ? int(std::min<uint64_t>(uint64_t(frames), (end - phase_ + step_ - 1) / step_)) : 0;
+    }
+    // Fixed-point positions and no branch in the loop: integer steps, the rest in float.
+    const float unit = std::ldexp(1.0f, -kFractionBits);
+    uint64_t position = phase_;
+    for (int i = 0; i < count; ++i, position += step_) {
+        const uint32_t k = uint32_t(position >> kFractionBits);
+        const float frac = float(uint32_t(position)) * unit, g = gain + slope * float(i);
         out[2 * i] += (left_[k] + (left_[k + 1] - left_[k]) * frac) * g;
         out[2 * i + 1] += (right_[k] + (right_[k + 1] - right_[k]) * frac) * g;
     }
-    const double after = phase_ + count * step_;
-    const int moved = int(after);
-    phase_ = after - moved;
+    const uint64_t after = phase_ + uint64_t(count) * step_;
+    const int moved = int(after >> kFractionBits);
+    phase_ = after & ((uint64_t(1) << kFractionBits) - 1);
     index_ += uint64_t(moved);
     a_[0] = left_[moved], a_[1] = right_[moved];
     b_[0] = left_[moved + 1], b_[1] = right_[moved + 1];

@@ -31,6 +31,8 @@ public:
 private:
     // Source frames a piece may reach, with the two it starts from.
     static constexpr int kWindowFrames = 1024;
+    // Fraction bits of the fixed-point positions: whole frames above them.
+    static constexpr int kFractionBits = 32;
 
     // Mixes frames (all within the window) from gain, adding slope a frame.
     void mixPiece(float* out, int frames, float gain, float slope);
@@ -52,8 +54,8 @@ private:
     int chunkPos_ = 0;                      // next frame of chunk_ to use
     uint64_t requested_ = 0;                // frames asked of the callback so far
     uint64_t index_ = 0;                    // source frame under a_
-    double step_ = 0.0;                     // source frames per output frame
-    double phase_ = 0.0;                    // position between a_ and b_ (0 to 1)
+    uint64_t step_ = 0;                     // source frames per output frame, 32.32 fixed point
+    uint64_t phase_ = 0;                    // position between a_ and b_, 32.32 fixed point (below 1)
     float a_[2] = {};                       // source frame at index_
     float b_[2] = {};                       // source frame after it
     float left_[kWindowFrames] = {};        // the window's left side: a_, b_, then frames fetched

@@ -65,4 +65,36 @@ TEST(MIDIMatrix, NotesOutsideTheTableAndOverflowingCountsAreIgnored) {
     EXPECT_EQ(m.GetTotalCount(), 127);
 }
 
+TEST(MIDIMatrix, EveryChannelAndNoteCountsOnItsOwn) {
+    // Every cell sounding 1-3 times, then half of one channel ended in an order unlike the starts': no end
+    // may touch another cell, and the channel and total counts follow.
+    MIDIMatrix m;
+    auto starts = [](int ch, int note) { return (ch + note) % 3 + 1; };
+    for (int ch = 0; ch < 16; ++ch)
+        for (int note = 0; note < 128; ++note)
+            for (int n = 0; n < starts(ch, note); ++n) m.Process(NoteOn(ch, note, 1));
+    for (int note = 127; note >= 0; note -= 2) m.Process(NoteOff(3, note, 0));
+    int total = 0;
+    for (int ch = 0; ch < 16; ++ch) {
+        int channel = 0;
+        for (int note = 0; note < 128; ++note) {
+            const int expected = starts(ch, note) - (ch == 3 && note % 2 == 1);
+            EXPECT_EQ(m.GetNoteCount(ch, note), expected) << ch << " " << note;
+            channel += expected;
+        }
+        EXPECT_EQ(m.GetChannelCount(ch), channel);
+        total += channel;
+    }
+    EXPECT_EQ(m.GetTotalCount(), total);
+    m.ClearChannel(3);
+    EXPECT_EQ(m.GetChannelCount(3), 0);
+    EXPECT_EQ(m.GetNoteCount(2, 126), starts(2, 126));
+    EXPECT_EQ(
+        m.GetTotalCount(), total - [&] {
+            int ended = 0;
+            for (int note = 0; note < 128; ++note) ended += starts(3, note) - note % 2;
+            return ended;
+        }());
+}
+
 }  // namespace
