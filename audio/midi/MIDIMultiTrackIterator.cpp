@@ -53,10 +53,22 @@ void MIDIMultiTrackIterator::ChooseNext() {
     // Of the tracks at the earliest time, the first after the current one, else the first of all (the current
     // one last): equal times rotate over the tracks.
     const int current = state.curTrack < 0 || state.curTrack >= n ? n - 1 : state.curTrack;
-    int best = FirstAtMost(1, 0, state.width, current + 1, bestTime);
-    if (best < 0) best = FirstAtMost(1, 0, state.width, 0, bestTime);
-    state.curTrack = best;
+    state.curTrack = n <= kScanTracks ? ScanFrom(current + 1, bestTime) : SearchFrom(current + 1, bestTime);
     state.curTime = static_cast<MIDIClockTime>(bestTime);
+}
+
+int MIDIMultiTrackIterator::SearchFrom(int from, uint64_t time) const {
+    const int best = FirstAtMost(1, 0, state.width, from, time);
+    return best >= 0 ? best : FirstAtMost(1, 0, state.width, 0, time);
+}
+
+int MIDIMultiTrackIterator::ScanFrom(int from, uint64_t time) const {
+    const int n = static_cast<int>(state.tracks.size());
+    for (int k = 0; k < n; ++k) {
+        const int i = from + k < n ? from + k : from + k - n;
+        if (state.tracks[i].time <= time) return i;
+    }
+    return -1;
 }
 
 bool MIDIMultiTrackIterator::GetCurEventTime(MIDIClockTime* t) const {

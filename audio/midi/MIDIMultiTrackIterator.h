@@ -51,6 +51,12 @@ private:
     // The first track from `from` on whose time is at most `time`, searched under tree node `node` that
     // covers tracks [lo, lo + span); -1 when there is none.
     int FirstAtMost(int node, int lo, int span, int from, uint64_t time) const;
+    // The first track from `from` on, wrapping past the last, whose time is at most `time`: by the tree.
+    int SearchFrom(int from, uint64_t time) const;
+    // The same by a plain scan, cheaper than the tree's two descents for a few tracks.
+    int ScanFrom(int from, uint64_t time) const;
+    // Up to this many tracks ChooseNext scans instead of searching the tree.
+    static constexpr int kScanTracks = 32;
 
     MIDIMultiTrack* multitrack;  // what is walked (not owned)
     State state;                 // where the walk stands

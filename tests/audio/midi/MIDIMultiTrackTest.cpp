@@ -37,14 +37,13 @@ TEST(MIDIMultiTrackIterator, EqualTimesRotateStartingAfterTrackZero) {
 
 // Many tracks (not a power of two) crowded on few times, one track out of time order: the walk takes the
 // earliest event each step, ties going to the first track after the current one, round to the first.
-TEST(MIDIMultiTrackIterator, ManyTracksKeepTheRotation) {
-    constexpr int kTracks = 37;
+static void ExpectRotation(int kTracks) {
     MIDIMultiTrack mt(kTracks);
     for (int t = 0; t < kTracks; ++t) {
         for (int k = 0; k < 6; ++k)
             mt.GetTrack(t)->PutEvent(At(MIDIClockTime((t * 7 + k * 3) % 5 * (k + 1)), NoteOn(0, k, 1)));
     }
-    mt.GetTrack(36)->PutEvent(At(2, NoteOn(0, 99, 1)));  // after a later event
+    mt.GetTrack(kTracks - 1)->PutEvent(At(2, NoteOn(0, 99, 1)));  // after a later event
     // The rule, stated as a scan over every track.
     std::vector<int> next(kTracks, 0);
     std::vector<std::pair<int, int>> expected;
@@ -62,6 +61,14 @@ TEST(MIDIMultiTrackIterator, ManyTracksKeepTheRotation) {
     }
     ASSERT_EQ(expected.size(), size_t(kTracks * 6 + 1));
     EXPECT_EQ(Walk(mt), expected);
+}
+
+// Fewer tracks than the few the walk scans, and more, searched by its tree.
+TEST(MIDIMultiTrackIterator, ManyTracksKeepTheRotation) {
+    for (int tracks : {20, 37}) {
+        SCOPED_TRACE(tracks);
+        ExpectRotation(tracks);
+    }
 }
 
 TEST(MIDIMultiTrackIterator, GoToTimePassesEarlierEvents) {
